@@ -48,7 +48,7 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
   // fields: each line is a row, however many it holds. Where its format
   // names none (its section lost) but the header announces a count of its
   // own, that count is a row's: a row split over lines is still one row.)
-//   if (layout_.fields <= 0 && !layout_.spansLines && !layout_.formatSection) layout_.fields = layout_.announcedFields;
+  if (layout_.fields <= 0 && !layout_.spansLines && !layout_.formatSection) layout_.fields = layout_.announcedFields;
   // A count a header gave may be any number (NUMBER_OF_FIELDS 1e300); no
   // file holds a row of more fields than this, and the sums and doubles of
   // a count the reading makes stay inside an int64 below it.
@@ -1533,6 +1533,30 @@ int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const 
     }
     return 0;
   }
+  // (A pair lost whole, its line gone or a word in its place, is a mark
+  // lost beside them as well: the pair put back where the others' run
+  // tells, the row keeps the rest.)
+  if (f.Count() == layout_.fields - 2) {
+    const auto nmAt = [&](std::int64_t k) {
+      double nm = 0;
+      return WholeNumber(f(p + 2 * k), nm) ? nm : std::numeric_limits<double>::quiet_NaN();
+    };
+    const std::int64_t n = layout_.wavelengths - 1;  // the pairs it holds
+    for (std::int64_t j = 0; j <= n && n >= 2; ++j) {
+      const double nm = j == 0 ? 2 * nmAt(0) - nmAt(1)
+                        : j == n ? 2 * nmAt(n - 1) - nmAt(n - 2)
+                                 : (nmAt(j - 1) + nmAt(j)) / 2;
+      if (!(nm > 0) || nm != std::trunc(nm)) continue;
+      QString with = t;
+      const QString pair = QString::number(static_cast<std::int64_t>(nm)) + QStringLiteral("\t0");
+      if (j < n)
+        with.insert(f(p + 2 * j).data() - t.constData(), pair + QLatin1Char('\t'));
+      else
+        with += (with.endsWith(QLatin1Char('\t')) ? QString() : QStringLiteral("\t")) + pair;
+      if (Keeps(with, layout_.fields, false)) return 2;
+    }
+    return 0;
+  }
   if (f.Count() != layout_.fields - 1) return 0;
   // (The value lost stands after the wavelength of the pair before the one
   // where the row's run first stops, whose wavelength field then holds a
@@ -1679,14 +1703,18 @@ void DataRows::ReadRun(DataRow& row) {
           runLines_[i].line != runLines_[i - 1].line &&
           WholeNumber(first, now) &&
           WholeNumber(FirstWord(prev), before) && now <= std::max(before, HeadBefore(i - 1)) &&
-          !prev.contains(QLatin1Char('"')) &&
-          // (Where rows begin with a quoted identifier and the lines since
-          // the last one hold fewer than a row's fields, the line may as well
-          // be the rest of that short row (a value's last digits, then a pair
-          // that lost its wavelength): the reading of the run tells. Not past
-          // a line passed over: a value's rest follows its head.)
-          !(rowsQuoted_ && since < need && runLines_[i].line == runLines_[i - 1].line + 1))
-        runLines_[i].sure = true;
+          !prev.contains(QLatin1Char('"'))) {
+        // (Where rows begin with a quoted identifier and the lines since
+        // the last one hold fewer than a row's fields, the line may as well
+        // be the rest of that short row (a value's last digits, then a pair
+        // that lost its wavelength): the reading of the run tells, a row that
+        // takes the line's pairs past its count losing that mark as well.
+        // Not past a line passed over: a value's rest follows its head.)
+        if (rowsQuoted_ && since < need && runLines_[i].line == runLines_[i - 1].line + 1)
+          runLines_[i].goesBack = true;
+        else
+          runLines_[i].sure = true;
+      }
       // (Where rows begin with a quoted identifier, a value alone on the line
       // between, its wavelength lost, hides the wavelength before it; it is
       // the next row's first where the lines before it hold a whole row,
@@ -1890,6 +1918,7 @@ void DataRows::ReadRun(DataRow& row) {
     std::int64_t lostWhole = -1;
     std::size_t wholeLine = 0;
     bool takesRow = false;
+    bool crossedBack = false;  // a line of it after its first goes back (RunLine::goesBack)
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
@@ -1964,9 +1993,10 @@ void DataRows::ReadRun(DataRow& row) {
       // first wavelength holds none: the lines after it are its own.)
       const bool noSpectrum = rowsQuoted_ && layout_.wavelengthField > 0 && count < layout_.wavelengthField;
       // (Lines that begin so and hold exactly the fields after a row's
-      // identifiers, each of its kind there, or but one value, are a row
-      // that lost them, and take nothing from another: it loses its marks
-      // as a row short of its fields does, and the value's beside them.)
+      // identifiers, each of its kind there, or but one value or one pair,
+      // are a row that lost them, and take nothing from another: it loses
+      // its marks as a row short of its fields does, and the value's or the
+      // pair's beside them.)
       // (Not where the lines before them since the last quote-led one end
       // before its first pair is whole, a field alone after its identifiers:
       // that row holds no spectrum, and the lines after it are its own, as
@@ -1982,7 +2012,7 @@ void DataRows::ReadRun(DataRow& row) {
         return false;
       };
       const int idsLost =
-          unquoted && count >= need - layout_.identifiers - 1 && count <= need - layout_.identifiers && !noSpectrumBefore()
+          unquoted && count >= need - layout_.identifiers - 2 && count <= need - layout_.identifiers && !noSpectrumBefore()
               ? IdsLostAt(run, a, b)
               : 0;
       // Where rows span lines, a line of its own past the count takes no
@@ -2017,6 +2047,10 @@ void DataRows::ReadRun(DataRow& row) {
                           : noRun || noSpectrum || (count > wholeAt_ && (multi || !spans) && !oneOver) ? 2
                                                                                                       : 1;
       if (multi && (spans || bad) && count - 1 > wholeAt_) ++lost;
+      // (And a row that runs past its count over a line whose wavelength
+      // goes back, as a row's first does, takes that line's row as well.)
+      crossedBack = crossedBack || (multi && r.goesBack);
+      if (crossedBack && count - 1 > wholeAt_) ++lost;
       // Where rows stand on one line and begin with a running number, a line
       // (or lines) that begins with none that runs on and is short of more
       // than that number (a row that lost its number holds the rest) is no

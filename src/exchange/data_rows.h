@@ -430,6 +430,9 @@ class DataRows {
     // a line of words is no piece of a row (RowLayout::wordsEndRows): a
     // row goes on past it, without it.
     bool words = false;
+    // Its wavelength goes back on the line before's, as a row's first does,
+    // where the short row before may as well go on with it (ReadRun).
+    bool goesBack = false;
   };
   // Whether the line ahead begins a row for sure, after the run's lines so
   // far (a mark of the layout: a whole row by itself, a quote-led identifier,
@@ -498,7 +501,8 @@ class DataRows {
   // row whose identifiers were lost (RowLayout::quoteBeginsRow), its first
   // field in quote marks too (where its lines begin). The marks such a row
   // loses: 1, its identifiers; 2, where one of its values holds no number
-  // or is lost as well; or 0, no such row.
+  // or is lost as well, or one of its pairs is lost whole (its line gone,
+  // or a word line in its place); or 0, no such row.
   [[gnu::noinline]] int IdsLostAt(const QString& run, std::size_t a, std::size_t b) const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();

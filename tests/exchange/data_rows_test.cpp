@@ -2543,6 +2543,23 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75",
        "the data block holds", "begins with the word \"x\" and does not fit a row's fields, is no row"},
+      // Or with a word in place of its last pair, and a pair of the row
+      // before gone: its lines, a pair short, begin at the wavelength that
+      // goes back all the same, no pairs of the short row before it, which
+      // is left out on its own and named by its own line.
+      {"Quorvel 5.0", "a row without its identifier line, a word for its last pair, a pair of the row before gone",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l[i + 36] = "abc";
+             l.removeAt(i);
+             l.removeAt(i - 32);
+             return static_cast<int>(i);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S04 S05", "line %2 (\"\"): its row holds 70 fields where NUMBER_OF_FIELDS announces 75",
+       "NUMBER_OF_SETS announced", "(\"S02\"): its row holds 73 fields where NUMBER_OF_FIELDS announces 75"},
       // Or with the last wavelength of the row before broken after its first
       // digit: the rest alone goes back, the two together go on, so the
       // first wavelength of the row after goes back on them.

@@ -1610,7 +1610,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + split before field"},
     {Layout::Murakami, Shape::Plain, "break the line inside + split before field + delete"},
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + break the line inside"},
-    {Layout::Quorvel5, Shape::Plain, "replace by a word + delete + delete"},
+    {Layout::Cgats, Shape::Plain, "drop field + join to the next + replace by a word"},
 };
 
 }  // namespace
