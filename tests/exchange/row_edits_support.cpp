@@ -1611,6 +1611,8 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + split before field + delete"},
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + break the line inside"},
     {Layout::Cgats, Shape::Plain, "drop field + join to the next + replace by a word"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + empty"},
+    {Layout::Quorvel5, Shape::Plain, "quote field + TAB inside field + delete"},
 };
 
 }  // namespace
