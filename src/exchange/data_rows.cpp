@@ -640,6 +640,13 @@ bool DataRows::SureStart(const Line& l) {
       const QChar c = t.isEmpty() ? QChar(u'1') : t.front();
       if (c == u'0' || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u'"') [[unlikely]]
         return false;
+      // Nor, after a run short of a row's fields, does one that begins with
+      // anything but the next running number: it may be the rest of that
+      // row, a line break inside it or right after its number.
+      double w = 0;
+      if (have_ < layout_.fields && RunNumbered() && !(RunningNumber(FirstWord(t), w) && w == runNumber_ + 1))
+          [[unlikely]]
+        return false;
     }
     // Where rows begin with a running number, a whole line whose first field
     // goes on from a lone piece of a number after a whole row, the two the
@@ -741,23 +748,33 @@ bool DataRows::SureStart(const Line& l) {
       if (have_ > oneRowTo_ && layout_.numbersTo >= layout_.fields &&
           !NumberLed(LastField(last.In(*runText_))))
         return false;
-      for (std::size_t k = 0; k < runLines_.size(); ++k) {
+      // (A row's count runs from the run's first line, the row's: its line
+      // break may stand before the line that holds the next number. `before`
+      // counts the fields of the run's lines before line k.)
+      std::int64_t before = 0;
+      for (std::size_t k = 0; k < runLines_.size(); before += runLines_[k].fields, ++k) {
         const RunLine& r = runLines_[k];
         const QStringView text = r.In(*runText_);
         double w = 0;
         if (k > 0 && WholeNumber(FirstWord(text), w) && w >= v) return false;
-        if (r.fields > oneRowTo_) {
+        const std::int64_t b = before;
+        if (b + r.fields > oneRowTo_ && b <= layout_.fields + 1) {
           const CgatsText::SplitRow fields(text, sep);
           const QString number = QString::number(static_cast<qint64>(v));
-          for (std::int64_t j = std::max<std::int64_t>(2, layout_.fields); j <= layout_.fields + 2 && j <= r.fields; ++j) {
-            if (WholeNumber(fields(j), w) && w == v) return false;
+          // (The fields of the run's lines after line k.)
+          const std::int64_t after = have_ - b - r.fields;
+          // (After a row's lines, a value that begins the line may be its
+          // rest: a line break inside it.)
+          const std::int64_t from = std::max<std::int64_t>(b > 0 ? 1 : 2, layout_.fields - b);
+          for (std::int64_t j = from; j <= layout_.fields + 2 - b && j <= r.fields; ++j) {
+            if (j > 1 && WholeNumber(fields(j), w) && w == v) return false;
             // So where that number runs on a value there (the line end
             // between them lost), before a field that no number leads, where
             // a row's second stands, and the line's rest from it and the
             // line ahead hold a row's fields: the two may be that row, a
             // line break inside it.
             if (j < r.fields && RunsOnValue(fields(j), number) && !NumberLed(fields(j + 1)) &&
-                r.fields - j + 1 + l.fields >= layout_.fields)
+                r.fields - j + 1 + after + l.fields >= layout_.fields)
               return false;
           }
         }
@@ -777,15 +794,28 @@ bool DataRows::SureStart(const Line& l) {
                     w) &&
         w == v) [[unlikely]]
       return false;
+    // So may a line of more, where it holds the next running number at the
+    // row's count from the run's first line, or that number run on a value
+    // there before a field that no number leads: the rest of the row, then
+    // the next row's head (its line end lost).
     const std::int64_t joined = have_ + l.fields - 1;
-    if (have_ >= layout_.fields || joined < layout_.fields || joined > wholeAt_ || runLines_.empty() ||
-        !NumberPiece(FirstWord(t)))
+    if (have_ >= layout_.fields || joined < layout_.fields || runLines_.empty() || !NumberPiece(FirstWord(t)))
       return true;
     const RunLine& last = runLines_.back();
     const QStringView run = last.In(*runText_);
     const QChar sep = layout_.FieldSeparator();
     const QStringView end = run.endsWith(sep) ? run.chopped(1) : run;
-    return !NumberPiece(end.mid(end.lastIndexOf(sep) + 1));
+    if (!NumberPiece(end.mid(end.lastIndexOf(sep) + 1))) return true;
+    if (joined <= wholeAt_) return false;
+    const CgatsText::SplitRow fields(t, sep);
+    const QString number = QString::number(static_cast<qint64>(v));
+    const std::int64_t before = have_ - 1;
+    const std::int64_t from = std::max<std::int64_t>(2, layout_.fields - before);
+    for (std::int64_t j = from; j <= layout_.fields + 2 - before && j <= l.fields; ++j)
+      if ((WholeNumber(fields(j), w) && w == v) ||
+          (j < l.fields && RunsOnValue(fields(j), number) && !NumberLed(fields(j + 1))))
+        return false;
+    return true;
   }
   // The file's last line, without its line end, after a whole row: where it
   // holds the start of the next running number alone, the end of the file
@@ -1204,7 +1234,11 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
     if (!RunsOnValue(value, number)) return -1;
     return (value.data() - run.constData()) + value.size() - number.size();
   };
-  for (std::size_t i = 0; i < runLines_.size(); ++i) {
+  // The fields of the run's lines before line i from its row's first line
+  // (the run's first, or the last a row begins at for sure).
+  std::int64_t rowBefore = 0;
+  for (std::size_t i = 0; i < runLines_.size(); rowBefore += runLines_[i].fields, ++i) {
+    if (i == 0 || runLines_[i].sure) rowBefore = 0;
     const RunLine r = runLines_[i];
     if (cells && namesTold_ && !Numbered() && r.fields == need && layout_.numbersTo >= need && !r.sure &&
         i + 1 < runLines_.size()) {
@@ -1249,7 +1283,12 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       return n;
     };
     const std::int64_t later = Numbered() && r.fields > need && r.fields <= oneRowTo_ ? fieldsAfter() : 0;
-    if (r.fields <= oneRowTo_ && !rowsQuoted_ && later == 0) continue;
+    // (A row's count runs from its first line: the lines of a row a line
+    // break parted before this one hold fields of it too.)
+    const std::int64_t b = Numbered() && rowBefore > 0 && rowBefore <= need + 1 && rowBefore + r.fields > oneRowTo_
+                               ? rowBefore
+                               : 0;
+    if (r.fields <= oneRowTo_ && !rowsQuoted_ && later == 0 && b == 0) continue;
     if (r.words) continue;
     const QStringView text = r.In(run);
     const CgatsText::SplitRow fields(text, sep);
@@ -1271,9 +1310,9 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         }
       }
     }
-    if (Numbered() && (r.fields > oneRowTo_ || later > 0) && RunNumbered()) {
+    if (Numbered() && (r.fields > oneRowTo_ || later > 0 || b > 0) && RunNumbered()) {
       // The next running number, at a row's count or a field from it.
-      for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= fields.Count(); ++j) {
+      for (std::int64_t j = std::max<std::int64_t>(2, need - b); j <= need + 2 - b && j <= fields.Count(); ++j) {
         double v = 0;
         if (WholeNumber(fields(j), v) && v == runNumber_ + 1 && v < nextNumber) {
           at = at == 0 ? j : -1;
@@ -1289,7 +1328,9 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         std::int64_t within = 0;
         // (Its last field too, where the lines after it go on with the row.)
         const std::int64_t rest = fieldsAfter();
-        for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= r.fields; ++j) {
+        // (After a row's lines, the value may begin the line: a line break
+        // inside it.)
+        for (std::int64_t j = std::max<std::int64_t>(b > 0 ? 1 : 2, need - b); j <= need + 2 - b && j <= r.fields; ++j) {
           const qsizetype at = fusedNumber(fields(j));
           if (at >= 0 && (j < r.fields ? !NumberLed(fields(j + 1)) && r.fields - j + 1 + rest >= need
                                              : rest > 0 && !NumberLed(FirstWord(runLines_[i + 1].In(run))) &&
@@ -1304,7 +1345,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
           // stays a field over without that number, the number may as well
           // be the value's own last digit, the lines after it a row that
           // lost its number: the reading of the run tells, no cut for sure.)
-          right.sure = within <= need || within < r.fields;
+          right.sure = b + within <= need || within < r.fields;
           right.startsOpen = false;
           continue;
         }
