@@ -1611,6 +1611,9 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + split before field + delete"},
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + break the line inside"},
     {Layout::Cgats, Shape::Plain, "drop field + join to the next + replace by a word"},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + add a field after the first + delete"},
+    {Layout::Quorvel5, Shape::Plain, "delete + add a field at the end + quote field"},
+    {Layout::Quorvel5, Shape::Plain, "delete + insert \"#\" before + quote field"},
 };
 
 }  // namespace
