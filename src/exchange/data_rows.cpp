@@ -1548,6 +1548,11 @@ int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const 
       return WholeNumber(f(p + 2 * k), nm) ? nm : std::numeric_limits<double>::quiet_NaN();
     };
     const std::int64_t n = layout_.wavelengths - 1;  // the pairs it holds
+    // (Not where its first wavelength goes on from the line before's: that
+    // line is a pair of it, read into the row before past its count, and
+    // the row that lost its identifiers begins there.)
+    double before = 0;
+    if (a > 0 && WholeNumber(FirstWord(runLines_[a - 1].In(run)), before) && nmAt(0) > before) return 0;
     for (std::int64_t j = 0; j <= n && n >= 2; ++j) {
       const double nm = j == 0 ? 2 * nmAt(0) - nmAt(1)
                         : j == n ? 2 * nmAt(n - 1) - nmAt(n - 2)
