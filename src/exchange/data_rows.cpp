@@ -1557,7 +1557,9 @@ int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const 
       const double nm = j == 0 ? 2 * nmAt(0) - nmAt(1)
                         : j == n ? 2 * nmAt(n - 1) - nmAt(n - 2)
                                  : (nmAt(j - 1) + nmAt(j)) / 2;
-      if (!(nm > 0) || nm != std::trunc(nm)) continue;
+      // (A wavelength the file wrote may be any number, 1e308 too: the one
+      // put back is a whole number of nm that an int holds, or none.)
+      if (!(nm > 0 && nm <= std::numeric_limits<std::int32_t>::max()) || nm != std::trunc(nm)) continue;
       QString with = t;
       const QString pair = QString::number(static_cast<std::int64_t>(nm)) + QStringLiteral("\t0");
       if (j < n)
