@@ -29,18 +29,3 @@ TEST(RowEditsOpen, TheFaultsFoundNotYetHeld) {
     EXPECT_EQ(t.failed, 0u) << f.what << "\n" << VariantName(f.variant) << ": " << Report(t);
   }
 }
-
-TEST(RowEditsOpen, ProbeH3) {
-  if (!std::getenv("H3PROBE")) GTEST_SKIP();
-  const Sound s = Make(Layout::XRite, 12, Shape::Plain);
-  const int len16 = static_cast<int>(s.lines[16].text.size()), len15 = static_cast<int>(s.lines[15].text.size());
-  for (int kind = 0; kind < 2; ++kind) {
-    Tried t;
-    for (int b = 1; b < len16; ++b)
-      for (int c = 1; c < len15; ++c) {
-        const Edit mid = kind == 0 ? Edit{Edit::BlankJoin, 15, 1, ""} : Edit{Edit::Join, 15, 0, ""};
-        Try(s, {{Edit::Break, 16, b, ""}, mid, {Edit::Break, 15, c, ""}}, t);
-      }
-    std::printf("kind %d: %s\n", kind, Report(t).substr(0, 200).c_str());
-  }
-}
