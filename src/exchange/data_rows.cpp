@@ -2708,13 +2708,16 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     // (Where rows begin with a quoted identifier, a row that begins with one
     // is a row of its own, never that rest; one that begins otherwise and
     // holds, past the fields the cut row lacks, a row's fields after its
-    // identifiers holds the next row, whose identifiers were lost, as well:
-    // it is a row of the file.)
+    // identifiers (where rows hold pairs, all of them but one pair, as
+    // IdsLostAt reads a row inside a block), holds the next row, whose
+    // identifiers were lost, as well: it is a row of the file. The cut row
+    // may lack fields lost before END_DATA, which its rest never holds.)
     if (restOfWhole && !row.fields(1).startsWith(u'"')) rest = WholeOnlyByCount(*lastRow_, row.Count());
     restOfWhole = false;
+    const std::int64_t pairLost = layout_.wavelengths >= 3 ? 2 : 0;
     rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') &&
                                       (lastShort_ < 0 || lastShort_ + row.Count() < wholeAt_ + layout_.fields -
-                                                                                         layout_.identifiers)
+                                                                                         layout_.identifiers - pairLost)
                                 : lastShort_ + row.Count() <= wholeAt_);
     // A whole line of words that fits no row (the format's names again) is
     // none of the rows, as it is none in a block: passed over, not counted.
