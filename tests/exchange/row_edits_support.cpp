@@ -1616,9 +1616,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "delete + insert \"#\" before + quote field"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + delete + delete"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + delete + empty"},
-    {Layout::XRite, Shape::Plain, "split before field + insert a word before + drop field"},
-    {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + drop field + replace by \"#\""},
-    {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + drop field + replace by a word"},
 };
 
 }  // namespace
