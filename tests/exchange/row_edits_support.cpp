@@ -1614,9 +1614,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "replace by a word + add a field after the first + delete"},
     {Layout::Quorvel5, Shape::Plain, "delete + add a field at the end + quote field"},
     {Layout::Quorvel5, Shape::Plain, "delete + insert \"#\" before + quote field"},
-    {Layout::XRite, Shape::Plain, "split before field + insert a word before + drop field"},
-    {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + drop field + replace by \"#\""},
-    {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + drop field + replace by a word"},
 };
 
 }  // namespace
