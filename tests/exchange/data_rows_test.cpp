@@ -1899,6 +1899,20 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"MeasureTool", "END_DATA before row 1, the format unread, row 3 broken inside a value",
        endDataFirstRow3Broken([](QList<QByteArray>& l) { l[LineIs(l, "BEGIN_DATA_FORMAT")] = "#"; }), "",
        rowsOutsideRow3Broken},
+      // The same, row 3's value 10 broken before its last digit, so that its
+      // rest begins with the next row's running number: NUMBER_OF_FIELDS
+      // still counts a row's fields, the two lines are the one row they
+      // hold, and the count is of the rows, never of the lines.
+      {"MeasureTool", "END_DATA before row 1, the format unread, row 3's rest led by the next running number",
+       [&rest4](QList<QByteArray>& l) {
+         l[LineIs(l, "BEGIN_DATA_FORMAT")] = "#";
+         l.removeAt(LineIs(l, "END_DATA"));
+         const qsizetype begin = LineIs(l, "BEGIN_DATA");
+         l.insert(begin + 1, "END_DATA");
+         rest4(l);
+         return static_cast<int>(begin + 3);
+       },
+       "", rowsOutsideRow3Broken},
       // The same with the format read and NUMBER_OF_FIELDS past any count a
       // row may hold: the reading of the broken row's pieces runs past no
       // int64 (the sanitizers' build tells).
