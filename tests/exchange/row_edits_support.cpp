@@ -1614,6 +1614,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "replace by a word + add a field after the first + delete"},
     {Layout::Quorvel5, Shape::Plain, "delete + add a field at the end + quote field"},
     {Layout::Quorvel5, Shape::Plain, "delete + insert \"#\" before + quote field"},
+    {Layout::XRite, Shape::Plain, "insert a word before + break the line inside + drop field"},
 };
 
 }  // namespace
