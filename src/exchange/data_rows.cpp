@@ -1718,12 +1718,15 @@ void DataRows::ReadRun(DataRow& row) {
           WholeNumber(FirstWord(prev), before) && now <= std::max(before, HeadBefore(i - 1)) &&
           !prev.contains(QLatin1Char('"'))) {
         // (Where rows begin with a quoted identifier and the lines since
-        // the last one hold fewer than a row's fields, the line may as well
-        // be the rest of that short row (a value's last digits, then a pair
-        // that lost its wavelength): the reading of the run tells, a row that
-        // takes the line's pairs past its count losing that mark as well.
-        // Not past a line passed over: a value's rest follows its head.)
-        if (rowsQuoted_ && since < need && runLines_[i].line == runLines_[i - 1].line + 1)
+        // the last one hold fewer than a row's fields, a lone number may as
+        // well be the rest of that short row (a value's last digits, then a
+        // pair that lost its wavelength): the reading of the run tells, a row
+        // that takes the line's pairs past its count losing that mark as
+        // well. Not past a line passed over: a value's rest follows its head.
+        // A line that holds a pair by itself is no value's rest: it begins a
+        // row for sure, however short the row before it is, and that row is
+        // left out for what it lacks, the row after it by its own line.)
+        if (rowsQuoted_ && since < need && runLines_[i].line == runLines_[i - 1].line + 1 && runLines_[i].fields < 2)
           runLines_[i].goesBack = true;
         else
           runLines_[i].sure = true;
