@@ -1914,7 +1914,10 @@ void DataRows::ReadRun(DataRow& row) {
     // runs on its last value: a line one field over without it is one row,
     // a blank in its name, whatever lines follow it. What stays of a value
     // the number runs on is one as a writer writes it, as where the run is
-    // cut: 0.5 holds no 5, and an exponent's digits are its own.)
+    // cut: 0.5 holds no 5, and an exponent's digits are its own. And the
+    // digits it leaves are the number of a row the count may hold: rows may
+    // be gone, never more than announced, so 0.3050 after row 3 of 5 holds
+    // no row 50.)
     const auto numberJoined = [&] {
       const RunLine& r = runLines_[a];
       const CgatsText::SplitRow f(r.In(run), sep);
@@ -1923,7 +1926,8 @@ void DataRows::ReadRun(DataRow& row) {
       for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= r.fields; ++j) {
         if (RunningNumber(f(j), v) && v > first) return true;
         for (qsizetype d = 1; d < f(j).size(); ++d)
-          if (RunningNumber(f(j).right(d), v) && v > first && v < nextNumber && LeavesWrittenValue(f(j), d))
+          if (RunningNumber(f(j).right(d), v) && v > first && v < nextNumber && v <= highestNumber &&
+              LeavesWrittenValue(f(j), d))
             return true;
       }
       return false;
@@ -2258,12 +2262,16 @@ void DataRows::ReadRun(DataRow& row) {
       // read with a line break inside a value, where the line after that
       // break begins with no number the row after this one would have: it
       // may begin no row of its own.)
+      // (So does one of a row's fields exactly, begun as a row begins, one
+      // of whose fields is not of its kind, as where a format's columns name
+      // other kinds than its rows hold: it loses that one mark, as it would
+      // on one line, where its lines read apart would lose one each.)
       double nextRow = 0;
       const bool overRest = overGlued && Numbered() && runNumbered_ &&
                             !(WholeNumber(fieldAt(a + 1, false), nextRow) &&
                               nextRow == runNumber_ + static_cast<double>(rows[a]) + 1);
       if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued &&
-          !tailMayBegin && !goesOn && !overRest)
+          !tailMayBegin && !goesOn && !overRest && !(counted && lost == 1 && !noRun && !numberLost))
         continue;
       // Where rows begin with a quoted identifier, a row whose lines held its
       // fields before a line that holds a row of its own but for its
@@ -2730,13 +2738,16 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     // (Where rows begin with a quoted identifier, a row that begins with one
     // is a row of its own, never that rest; one that begins otherwise and
     // holds, past the fields the cut row lacks, a row's fields after its
-    // identifiers holds the next row, whose identifiers were lost, as well:
-    // it is a row of the file.)
+    // identifiers (where rows hold pairs, all of them but one pair, as
+    // IdsLostAt reads a row inside a block), holds the next row, whose
+    // identifiers were lost, as well: it is a row of the file. The cut row
+    // may lack fields lost before END_DATA, which its rest never holds.)
     if (restOfWhole && !row.fields(1).startsWith(u'"')) rest = WholeOnlyByCount(*lastRow_, row.Count());
     restOfWhole = false;
+    const std::int64_t pairLost = layout_.wavelengths >= 3 ? 2 : 0;
     rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') &&
                                       (lastShort_ < 0 || lastShort_ + row.Count() < wholeAt_ + layout_.fields -
-                                                                                         layout_.identifiers)
+                                                                                         layout_.identifiers - pairLost)
                                 : lastShort_ + row.Count() <= wholeAt_);
     // A whole line of words that fits no row (the format's names again) is
     // none of the rows, as it is none in a block: passed over, not counted.

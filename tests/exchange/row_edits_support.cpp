@@ -1611,11 +1611,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + split before field + delete"},
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + break the line inside"},
     {Layout::Cgats, Shape::Plain, "drop field + join to the next + replace by a word"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + delete + delete"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + delete + empty"},
-    {Layout::XRite, Shape::Plain, "split before field + insert a word before + drop field"},
-    {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + drop field + replace by \"#\""},
-    {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + drop field + replace by a word"},
 };
 
 }  // namespace
