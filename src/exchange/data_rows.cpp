@@ -1374,8 +1374,18 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         }
         return true;
       };
+      // (A row's identifiers follow its last value, never a wavelength: a
+      // quoted number after a whole one that a value leads is that pair's
+      // value written another way, no row's start.)
+      const auto quotedValue = [&](std::int64_t j) {
+        const QStringView q = fields(j);
+        double v = 0;
+        return j >= 3 && q.size() >= 2 && q.endsWith(QLatin1Char('"')) && FieldNumber(q.mid(1, q.size() - 2), v) &&
+               WholeNumber(fields(j - 1), v) && FieldNumber(fields(j - 2), v) && !WholeNumber(fields(j - 2), v);
+      };
       for (std::int64_t j = 2; j <= r.fields && at == 0; ++j)
-        if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2 && NumberPiece(fields(j - 1)) && quotedIds(j))
+        if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2 && NumberPiece(fields(j - 1)) && quotedIds(j) &&
+            !quotedValue(j))
           at = j;
       // Where rows hold pairs, a wavelength that goes back on the one a pair
       // before it on the line begins the next row's run (a row's last pair,
@@ -1678,6 +1688,12 @@ void DataRows::ReadRun(DataRow& row) {
              before < back && v == back + (back - before);
     };
     std::int64_t since = runLines_[0].fields;  // the fields from the last quote-led line on
+    // The fields that make the row since then whole: one that begins
+    // without a quote-led line lost its identifiers, and holds its pairs.
+    const auto wholeFrom = [&](QStringView l) {
+      return l.startsWith(QLatin1Char('"')) ? need : need - layout_.identifiers;
+    };
+    std::int64_t whole = wholeFrom(runLines_[0].In(run));
     for (std::size_t i = 1; i < m; ++i) {
       const QStringView line = runLines_[i].In(run);
       const QStringView prev = runLines_[i - 1].In(run);
@@ -1718,20 +1734,24 @@ void DataRows::ReadRun(DataRow& row) {
           WholeNumber(FirstWord(prev), before) && now <= std::max(before, HeadBefore(i - 1)) &&
           !prev.contains(QLatin1Char('"'))) {
         // (Where rows begin with a quoted identifier and the lines since
-        // the last one hold fewer than a row's fields, the line may as well
-        // be the rest of that short row (a value's last digits, then a pair
-        // that lost its wavelength): the reading of the run tells, a row that
-        // takes the line's pairs past its count losing that mark as well.
-        // Not past a line passed over: a value's rest follows its head.)
-        if (rowsQuoted_ && since < need && runLines_[i].line == runLines_[i - 1].line + 1)
+        // the last one hold fewer than a row's fields, a lone number may as
+        // well be the rest of that short row (a value's last digits, then a
+        // pair that lost its wavelength): the reading of the run tells, a row
+        // that takes the line's pairs past its count losing that mark as
+        // well. Not past a line passed over: a value's rest follows its head.
+        // A line that holds a pair by itself is no value's rest: it begins a
+        // row for sure, however short the row before it is, and that row is
+        // left out for what it lacks, the row after it by its own line.)
+        if (rowsQuoted_ && since < need && runLines_[i].line == runLines_[i - 1].line + 1 && runLines_[i].fields < 2)
           runLines_[i].goesBack = true;
         else
           runLines_[i].sure = true;
       }
       // (Where rows begin with a quoted identifier, a value alone on the line
       // between, its wavelength lost, hides the wavelength before it; it is
-      // the next row's first where the lines before it hold a whole row,
-      // unless it may be the rest of the value the line before ends with (a
+      // the next row's first where the lines before it hold a whole row (its
+      // pairs, where it lost its identifiers: a row of them that a line of
+      // words stood in place of), unless it may be the rest of the value the line before ends with (a
       // line break inside that number): then the line after it is.)
       // (A value: the head of a quoted text alone on its line, which a line
       // break inside it parted, is none.)
@@ -1748,9 +1768,11 @@ void DataRows::ReadRun(DataRow& row) {
         const bool wavelengthAlone = runLines_[i - 2].fields == 1;
         if (WholeNumber(FirstWord(back), before) && now <= before &&
             !back.contains(QLatin1Char('"')))
-          runLines_[since - runLines_[i - 1].fields >= need && !restOfValue && !wavelengthAlone ? i - 1 : i].sure = true;
+          runLines_[since - runLines_[i - 1].fields >= whole && !restOfValue && !wavelengthAlone ? i - 1 : i].sure = true;
       }
-      since = line.startsWith(QLatin1Char('"')) || runLines_[i].sure ? runLines_[i].fields : since + runLines_[i].fields;
+      const bool restarts = line.startsWith(QLatin1Char('"')) || runLines_[i].sure;
+      since = restarts ? runLines_[i].fields : since + runLines_[i].fields;
+      if (restarts) whole = wholeFrom(line);
     }
   }
   constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();

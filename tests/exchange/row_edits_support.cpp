@@ -1611,9 +1611,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + split before field + delete"},
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + break the line inside"},
     {Layout::Cgats, Shape::Plain, "drop field + join to the next + replace by a word"},
-    {Layout::Quorvel5, Shape::Plain, "replace by a word + add a field after the first + delete"},
-    {Layout::Quorvel5, Shape::Plain, "delete + add a field at the end + quote field"},
-    {Layout::Quorvel5, Shape::Plain, "delete + insert \"#\" before + quote field"},
     {Layout::XRite, Shape::Plain, "insert a word before + break the line inside + drop field"},
 };
 
