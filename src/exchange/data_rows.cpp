@@ -1751,8 +1751,9 @@ void DataRows::ReadRun(DataRow& row) {
       // between, its wavelength lost, hides the wavelength before it; it is
       // the next row's first where the lines before it hold a whole row (its
       // pairs, where it lost its identifiers: a row of them that a line of
-      // words stood in place of), unless it may be the rest of the value the line before ends with (a
-      // line break inside that number): then the line after it is.)
+      // words stood in place of), unless it may be the rest of the value the
+      // line before ends with (a line break inside that number): then the
+      // line after it is.)
       // (A value: the head of a quoted text alone on its line, which a line
       // break inside it parted, is none.)
       if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
