@@ -2145,11 +2145,18 @@ void DataRows::ReadRun(DataRow& row) {
       // reading does, one row that loses a mark, and where the two fit alike
       // the rows are in doubt.
       const std::int64_t fewest = layout_.spansLines ? need : need - 1;
-      bool shortGlued = false, overGlued = false, tailMayBegin = false;
+      bool shortGlued = false, overGlued = false, tailMayBegin = false, kindGlued = false;
       if (multi && lost > 0 && count - 1 >= fewest && count - 1 <= wholeAt_ + (layout_.spansLines ? 0 : 1) &&
           b - a < 64) {
-        int found = 0, foundTail = 0;
-        std::uint64_t tailGlue = 0;
+        int found = 0, foundTail = 0, foundKind = 0;
+        std::uint64_t tailGlue = 0, kindGlue = 0;
+        // (Where rows stand on one line, a row's fields exactly, with a line
+        // break inside a value read whole, begun as a row begins, that keeps
+        // no mark only as one of its fields is not of its kind (a format's
+        // columns that name other kinds than its rows hold) loses that one
+        // mark, as it would on one line.)
+        const bool kindMayLose = !layout_.spansLines && !noRun && !numberLost && !noSpectrum && !unquoted &&
+                                 !idsRunOn && idsLost == 0 && count - 1 >= need && count - 1 <= wholeAt_;
         std::int64_t at = 0;  // the field the line break at g stands in
         for (std::size_t g = a; g < b; ++g) {
           if (g > a && runLines_[g].words) continue;
@@ -2178,6 +2185,14 @@ void DataRows::ReadRun(DataRow& row) {
               ++found;
               glue = std::uint64_t{1} << (g - a);
             }
+          } else if (number && kindMayLose && mayBeginRow(fieldAt(a, false))) {
+            // (The pieces make one value as a writer writes it.)
+            double v = 0;
+            const QString joined = fieldAt(g, true) + fieldAt(g + 1, false);
+            if (WrittenValue(joined, v) && joined.count(u'.') + joined.count(u',') <= 1) {
+              ++foundKind;
+              kindGlue = std::uint64_t{1} << (g - a);
+            }
           }
         }
         if (found > 0) {
@@ -2193,6 +2208,11 @@ void DataRows::ReadRun(DataRow& row) {
           fits = std::min(foundTail, 2);
           glue = tailGlue;
           tailMayBegin = true;
+        } else if (foundKind > 0) {
+          lost = 1;
+          fits = std::min(foundKind, 2);
+          glue = kindGlue;
+          kindGlued = true;
         }
       }
       // Where rows begin with a quoted identifier and go on over lines, two
@@ -2266,13 +2286,14 @@ void DataRows::ReadRun(DataRow& row) {
       // (So does one of a row's fields exactly, begun as a row begins, one
       // of whose fields is not of its kind, as where a format's columns name
       // other kinds than its rows hold: it loses that one mark, as it would
-      // on one line, where its lines read apart would lose one each.)
+      // on one line, where its lines read apart would lose one each; so too
+      // where a line break inside a value parts its lines, read whole.)
       double nextRow = 0;
       const bool overRest = overGlued && Numbered() && runNumbered_ &&
                             !(WholeNumber(fieldAt(a + 1, false), nextRow) &&
                               nextRow == runNumber_ + static_cast<double>(rows[a]) + 1);
       if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued &&
-          !tailMayBegin && !goesOn && !overRest && !(counted && lost == 1 && !noRun && !numberLost))
+          !tailMayBegin && !goesOn && !overRest && !((counted || kindGlued) && lost == 1 && !noRun && !numberLost))
         continue;
       // Where rows begin with a quoted identifier, a row whose lines held its
       // fields before a line that holds a row of its own but for its
