@@ -1043,10 +1043,11 @@ bool DataRows::Gather(DataRow& row) {
         // is a keyword line inside a row short of its fields whose next line
         // is a piece of a row's values, led by a number: no header holds
         // such a line, so the keyword begins none. BEGIN_DATA begins a
-        // block, whatever follows.)
+        // block, whatever follows; BEGIN_DATA_FORMAT with a line of values
+        // after it opens no section, which holds names.)
         if (counting_ && l.keyword) {
           bool inRow = false;
-          if (rowHave < layout_.fields && !FirstWord(t).startsWith(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive))
+          if (rowHave < layout_.fields && FirstWord(t).compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) != 0)
               [[unlikely]] {
             const std::int64_t at = in_.LineNumber();
             Line next;
