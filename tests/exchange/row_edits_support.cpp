@@ -1612,7 +1612,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + break the line inside"},
     {Layout::Cgats, Shape::Plain, "drop field + join to the next + replace by a word"},
     {Layout::XRite, Shape::Plain, "insert a word before + break the line inside + drop field"},
-    {Layout::MeasureTool, Shape::Plain, "join to the next + drop field + break the line inside"},
 };
 
 }  // namespace
