@@ -2288,13 +2288,22 @@ void DataRows::ReadRun(DataRow& row) {
       // of whose fields is not of its kind, as where a format's columns name
       // other kinds than its rows hold: it loses that one mark, as it would
       // on one line, where its lines read apart would lose one each; so too
-      // where a line break inside a value parts its lines, read whole.)
+      // where a line break inside a value parts its lines, read whole. Not
+      // where a line after its first begins with anything but a number: a
+      // row's rest holds values, and a name there may begin a row of its
+      // own, a short one, after a heading's piece.)
+      const auto restNumberLed = [&] {
+        for (std::size_t k = a + 1; k <= b; ++k)
+          if (!NumberLed(FirstWord(runLines_[k].In(run)))) return false;
+        return true;
+      };
       double nextRow = 0;
       const bool overRest = overGlued && Numbered() && runNumbered_ &&
                             !(WholeNumber(fieldAt(a + 1, false), nextRow) &&
                               nextRow == runNumber_ + static_cast<double>(rows[a]) + 1);
       if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued &&
-          !tailMayBegin && !goesOn && !overRest && !((counted || kindGlued) && lost == 1 && !noRun && !numberLost))
+          !tailMayBegin && !goesOn && !overRest &&
+          !((counted || kindGlued) && lost == 1 && !noRun && !numberLost && restNumberLed()))
         continue;
       // Where rows begin with a quoted identifier, a row whose lines held its
       // fields before a line that holds a row of its own but for its

@@ -314,10 +314,14 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // Where rows are numbered, a whole number begins the next row, unless
     // the line, no whole row itself, holds exactly the fields the joined row
     // lacks: the rest of a value a line break parted, or the values after it.
-    const bool rest = count < need && (have + count - 1 == need || have + count == need) &&
+    // (Or one field more: a row whose fields do not fit its format, a name
+    // the format lacks or a blank in a name, is as much the rest of a row
+    // its break parted; it is left out with its lines all the same.)
+    const std::int64_t over = have + count - 1 - need;
+    const bool rest = count < need && over >= -1 && over <= 1 &&
                       !(have >= need && number >= 0 && FieldNumber(first, v) && v == number + 1);
     if (numbered ? FieldNumber(first, v) && v == std::trunc(v) && !rest : !NumberLed(first)) break;
-    if (have + count - 1 > need) break;
+    if (over > (rest ? 1 : 0)) break;
     // (A word is no value, nor the rest of one: where the row's next field
     // and the rest of its last both stand where values do, it begins the
     // next row, a name its line break parted from its values.)
