@@ -316,10 +316,12 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // lacks: the rest of a value a line break parted, or the values after it.
     // (Or one field more: a row whose fields do not fit its format, a name
     // the format lacks or a blank in a name, is as much the rest of a row
-    // its break parted; it is left out with its lines all the same.)
+    // its break parted; it is left out with its lines all the same. Not
+    // where the line begins with the next running number: that is the next
+    // row's head, after a joined row that lost a field.)
     const std::int64_t over = have + count - 1 - need;
     const bool rest = count < need && over >= -1 && over <= 1 &&
-                      !(have >= need && number >= 0 && FieldNumber(first, v) && v == number + 1);
+                      !((have >= need || over > 0) && number >= 0 && FieldNumber(first, v) && v == number + 1);
     if (numbered ? FieldNumber(first, v) && v == std::trunc(v) && !rest : !NumberLed(first)) break;
     if (over > (rest ? 1 : 0)) break;
     // (A word is no value, nor the rest of one: where the row's next field
