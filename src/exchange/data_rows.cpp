@@ -2328,6 +2328,10 @@ void DataRows::ReadRun(DataRow& row) {
         lost = 1;
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
+      // (A row over lines that runs past its most by more than a line break
+      // inside a field holds another row's fields: of the rows the file
+      // holds, it is two, never one, where the reading is counted.)
+      const std::int64_t holds = multi && count - 1 > wholeAt_ ? 2 : 1;
       candidates.push_back({a, b, lost, fits});
       lostBefore = lost;
       const std::int64_t w = times(ways[a], fits);
@@ -2336,10 +2340,10 @@ void DataRows::ReadRun(DataRow& row) {
         ways[k] = w;
         from[k] = a;
         rows[k] = rows[a] + 1;
-        fewestRows[k] = fewestRows[a] + 1;
+        fewestRows[k] = fewestRows[a] + holds;
         glueOf[k] = glue;
       } else if (c == cost[k]) {
-        fewestRows[k] = std::min(fewestRows[k], fewestRows[a] + 1);
+        fewestRows[k] = std::min(fewestRows[k], fewestRows[a] + holds);
         // Alike: the reading of more rows (each named by its own first line),
         // then the one whose last row begins first, is handed out.
         // (Of as many rows, one that begins at its line's start, where the
@@ -2388,7 +2392,7 @@ void DataRows::ReadRun(DataRow& row) {
   }
   std::reverse(parts.begin(), parts.end());
   std::reverse(glues.begin(), glues.end());
-  uncounted_ += rows[end] - fewestRows[end];
+  uncounted_ += std::max<std::int64_t>(0, rows[end] - fewestRows[end]);
   // The readings of the run's last `end` lines from each line on, so well as
   // the best: a line break where every best reading ends a row is one that
   // ends a row for sure; a row between two such is in no doubt.
