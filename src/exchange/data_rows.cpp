@@ -1759,15 +1759,30 @@ void DataRows::ReadRun(DataRow& row) {
       // break inside it parted, is none.)
       if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
           !WholeNumber(FirstWord(prev), before) && NumberPiece(FirstWord(prev)) && WholeNumber(FirstWord(line), now)) {
-        const QStringView back = runLines_[i - 2].In(run);
-        const QString joined = LastField(back).toString() + FirstWord(prev).toString();
-        const bool restOfValue = runLines_[i - 2].fields % 2 == 0 && NumberPiece(LastField(back)) &&
-                                 NumberPiece(FirstWord(prev)) && joined.count(u'.') + joined.count(u',') <= 1 &&
-                                 runLines_[i - 1].line != runLines_[i - 2].line;
+        // Whether line j may be the rest of the value that the line before
+        // it ends with, a line break inside that number.
+        const auto restOfValueAt = [&](std::size_t j) {
+          const QStringView head = LastField(runLines_[j - 1].In(run)), rest = FirstWord(runLines_[j].In(run));
+          const QString joined = head.toString() + rest.toString();
+          return runLines_[j - 1].fields % 2 == 0 && NumberPiece(head) && NumberPiece(rest) &&
+                 joined.count(u'.') + joined.count(u',') <= 1 && runLines_[j].line != runLines_[j - 1].line;
+        };
+        // (The wavelength before it stands on the line before; but where
+        // that line is a lone number that may be the rest of a value, and
+        // no wavelength on the step of the pairs before it nor one that
+        // goes back as a row's first does, on the line before that one: a
+        // value's rest holds no wavelength to go back on.)
+        const RunLine& lone = runLines_[i - 2];
+        const std::size_t backAt = i >= 3 && lone.fields == 1 && !lone.sure && !lone.goesBack &&
+                                           restOfValueAt(i - 2) && !OnStep(i - 2)
+                                       ? i - 3
+                                       : i - 2;
+        const QStringView back = runLines_[backAt].In(run);
+        const bool restOfValue = backAt == i - 2 && restOfValueAt(i - 1);
         // (Or a wavelength alone on the line before it, the value its own:
         // a row ends with a value, never with a wavelength, whatever count
         // the lines before it make with a number's pieces.)
-        const bool wavelengthAlone = runLines_[i - 2].fields == 1;
+        const bool wavelengthAlone = runLines_[backAt].fields == 1;
         if (WholeNumber(FirstWord(back), before) && now <= before &&
             !back.contains(QLatin1Char('"')))
           runLines_[since - runLines_[i - 1].fields >= whole && !restOfValue && !wavelengthAlone ? i - 1 : i].sure = true;
