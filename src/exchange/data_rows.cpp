@@ -420,6 +420,13 @@ bool NumberPiece(QStringView t) {
   return true;
 }
 
+// Whether two pieces of a number, either side of a line break, make one
+// number together: a number holds one decimal mark at most.
+bool OneNumber(QStringView left, QStringView right) {
+  return NumberPiece(left) && NumberPiece(right) &&
+         left.count(u'.') + left.count(u',') + right.count(u'.') + right.count(u',') <= 1;
+}
+
 // Where a field that begins with a number (digits, a point, an exponent)
 // goes on with a word right after it: where that word begins, or 0.
 qsizetype WordAfterNumber(QStringView f) {
@@ -1508,14 +1515,34 @@ bool DataRows::WordLineAt(const QString& run, std::size_t a) const {
   return FieldsFitNoRow(CgatsText::SplitRow(line, sep));
 }
 
-int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const {
+int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b, std::uint64_t* glued,
+                        std::uint64_t glue) const {
   // Only where a row's fields after its identifiers carry a mark of their
   // kind do lines of them tell so.
   const std::int64_t ids = layout_.identifiers;
   if (layout_.wavelengthField <= ids && layout_.numbersFrom <= ids) return 0;
+  if (glued != nullptr && b > a && b - a < 64) {
+    // (A line break inside one of its numbers, read whole, as the lines of
+    // a row that keeps its identifiers are read: the lines as they stand,
+    // or else the first break whose pieces make one number.)
+    if (const int lost = IdsLostAt(run, a, b); lost > 0) return lost;
+    const QChar sep = layout_.FieldSeparator();
+    for (std::size_t g = a; g < b; ++g) {
+      const RunLine &l = runLines_[g], &n = runLines_[g + 1];
+      if (n.line == l.line || n.startsOpen || l.words || n.words) continue;
+      const CgatsText::SplitRow left(l.In(run), sep), right(n.In(run), sep);
+      if (!OneNumber(left(l.fields), right(1))) continue;
+      const std::uint64_t at = std::uint64_t{1} << (g - a);
+      if (const int lost = IdsLostAt(run, a, b, nullptr, at); lost > 0) {
+        *glued = at;
+        return lost;
+      }
+    }
+    return 0;
+  }
   QString t;
   for (std::int64_t k = 0; k < ids; ++k) t += QStringLiteral("\"\"\t");
-  t += RowText(run, a, b, 0);
+  t += RowText(run, a, b, glue);
   if (Keeps(t, layout_.fields, false)) return 1;
   // (Its first wavelength in quote marks, where its lines begin: read
   // without them, as the field they mark.)
@@ -1973,6 +2000,7 @@ void DataRows::ReadRun(DataRow& row) {
     // but for its identifiers (IdsLostAt).
     std::int64_t lostWhole = -1;
     std::size_t wholeLine = 0;
+    std::int64_t fieldsWhole = 0;  // the fields of those lines
     bool takesRow = false;
     bool crossedBack = false;  // a line of it after its first goes back (RunLine::goesBack)
     for (std::size_t b = a; b < m; ++b) {
@@ -2067,9 +2095,10 @@ void DataRows::ReadRun(DataRow& row) {
         }
         return false;
       };
+      std::uint64_t idsGlue = 0;  // a line break IdsLostAt read inside a number
       const int idsLost =
           unquoted && count >= need - layout_.identifiers - 2 && count <= need - layout_.identifiers && !noSpectrumBefore()
-              ? IdsLostAt(run, a, b)
+              ? IdsLostAt(run, a, b, &idsGlue)
               : 0;
       // Where rows span lines, a line of its own past the count takes no
       // other row's fields: it loses its count alone; and a row over lines
@@ -2128,14 +2157,14 @@ void DataRows::ReadRun(DataRow& row) {
       // the line is no piece of it.
       if (multi && wordLine[b] && lost > 0) continue;
       int fits = 1;
-      std::uint64_t glue = 0;  // the line breaks (from a) read inside a field
+      std::uint64_t glue = idsLost > 0 ? idsGlue : 0;  // the line breaks (from a) read inside a field
       // Whether two texts either side of a line break are a field's pieces:
       // a number's, or a text's (where rows span lines, only a quoted text
       // the line leaves open goes on past it).
       const auto pieces = [&](std::size_t g, bool number) {
         if (runLines_[g + 1].startsOpen || runLines_[g].words || runLines_[g + 1].words) return false;
         const QString left = fieldAt(g, true), right = fieldAt(g + 1, false);
-        return number ? NumberPiece(left) && NumberPiece(right)
+        return number ? OneNumber(left, right)
                       : TextPieces(left, right) && !(layout_.spansLines && !left.startsWith(u'"'));
       };
       // A field where a row holds a number breaks into a number's pieces; a
@@ -2325,13 +2354,28 @@ void DataRows::ReadRun(DataRow& row) {
       // identifiers takes that row's fields: it loses the marks it lost
       // without them and two more, its count and that row, so that the row
       // of that line, which loses one, stands as the file's row it is.
+      // So do lines after a row that held its fields keeping every mark,
+      // where they hold a row's fields after its identifiers, or all but a
+      // value or a pair: the row they make loses what it loses alone
+      // (IdsLostAt), or, lost more, the marks of a row that begins without
+      // the block's quote mark; a whole row never takes another row's lines
+      // for as few marks as that row loses apart.
       if (rowsQuoted_ && multi && countBefore >= need && lostWhole >= 0 && lost >= 2 &&
           count - wordFields > wholeAt_) [[unlikely]] {
         if (b == wholeLine + 1) takesRow = r.fields == need - layout_.identifiers && IdsLostAt(run, b, b) == 1;
-        if (takesRow) lost = std::max(lost, lostWhole + 2);
+        const std::int64_t taken = count - wordFields - fieldsWhole;
+        if (takesRow) {
+          lost = std::max(lost, lostWhole + 2);
+        } else if (lostWhole == 0 && taken >= need - layout_.identifiers - 2 && taken <= need - layout_.identifiers &&
+                   !QStringView(run).mid(runLines_[wholeLine + 1].from).startsWith(QLatin1Char('"'))) {
+          std::uint64_t aloneGlue = 0;
+          const int alone = IdsLostAt(run, wholeLine + 1, b, &aloneGlue);
+          lost = std::max(lost, lostWhole + 1 + (alone > 0 ? alone : 3));
+        }
       }
       if (countBefore < need || !multi) {
         lostWhole = count - wordFields >= need ? lost : -1;
+        fieldsWhole = count - wordFields;
         wholeLine = b;
       }
       // Where rows stand on one line, a row that begins inside a line, at a

@@ -502,8 +502,13 @@ class DataRows {
   // field in quote marks too (where its lines begin). The marks such a row
   // loses: 1, its identifiers; 2, where one of its values holds no number
   // or is lost as well, or one of its pairs is lost whole (its line gone,
-  // or a word line in its place); or 0, no such row.
-  [[gnu::noinline]] int IdsLostAt(const QString& run, std::size_t a, std::size_t b) const;
+  // or a word line in its place); or 0, no such row. The line breaks of
+  // `glue` are read inside a field (bit k: the break after line a + k, as
+  // RowText reads them); with `glued`, where the lines read apart make no
+  // such row, a break between two of them may stand inside a number, read
+  // whole, and *glued tells which.
+  [[gnu::noinline]] int IdsLostAt(const QString& run, std::size_t a, std::size_t b, std::uint64_t* glued = nullptr,
+                                  std::uint64_t glue = 0) const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
 
