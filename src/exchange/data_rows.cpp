@@ -2700,7 +2700,7 @@ bool DataRows::FieldsFitNoRow(const CgatsText::SplitRow& fields) const {
   return layout_.numberField > 1 || layout_.numbersFrom > 0 || p > 0;
 }
 
-void DataRows::PassOver(const DataRow& row) {
+[[gnu::cold]] void DataRows::PassOver(const DataRow& row) {
   --read_;
   --gathered_;
   if (row.Cut()) --cut_;
@@ -2722,7 +2722,7 @@ void DataRows::NoteReadOn() {
               .arg(ended_ == End::FileEnd ? QStringLiteral("the end of the file") : QStringLiteral("its END_DATA")));
 }
 
-bool DataRows::NoteRowsEnded() {
+[[gnu::cold]] bool DataRows::NoteRowsEnded() {
   // The rows the file holds: a row the end of the file cut is one of them,
   // left out and named as cut, not one of those missing after it.
   if ((ended_ != End::EndData && ended_ != End::FileEnd) || read_ >= announced_) return false;
@@ -2740,7 +2740,7 @@ bool DataRows::NoteRowsEnded() {
   return true;
 }
 
-DataRows::RowsPast DataRows::PastRows(bool all) {
+[[gnu::cold]] DataRows::RowsPast DataRows::PastRows(bool all) {
   // Counted the one way rows are gathered, up to the first line that fits
   // no row; the source goes back to before that one, which costs a pass
   // over the lines before, as rare as it is.
@@ -2891,7 +2891,7 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
   return past;
 }
 
-DataRows::RowsPast DataRows::PastEndData() {
+[[gnu::cold]] DataRows::RowsPast DataRows::PastEndData() {
   while (!in_.AtEnd() && Ahead().noField) in_.Skip();
   if (in_.AtEnd() || !Ahead().endData) return {};
   in_.Skip();
@@ -2902,7 +2902,7 @@ DataRows::RowsPast DataRows::PastEndData() {
   return past;
 }
 
-void DataRows::NoteRowsUnread() {
+[[gnu::cold]] void DataRows::NoteRowsUnread() {
   const bool readBefore = f_.BlocksRead() > 0;
   if (read_ > 0) f_.BlockRead();
   // A row after the block's END_DATA, before any next BEGIN_DATA, stands

@@ -293,7 +293,7 @@ class DataRows {
   // After the last row, when END_DATA or the end of the file came before the
   // announced rows: the note saying how many the block holds
   // (ImportFrame::RowsEndedNote); true when it said so.
-  [[gnu::cold]] bool NoteRowsEnded();
+  bool NoteRowsEnded();
   // After the last row of a data block (not a format section's), when the
   // count ended it: the whole rows that stand after the announced ones, up
   // to the first that is not whole, END_DATA or the end of the file, are
@@ -303,7 +303,7 @@ class DataRows {
   // (ImportFrame::NoteRowsUnread). The source stands after them. A block
   // that announces none before any block was read has its rows read past
   // so too, unsaid: its count's note says that none was read.
-  [[gnu::cold]] void NoteRowsUnread();
+  void NoteRowsUnread();
   // Whole rows that stand where no block reads them (after the announced
   // ones, or after the block's END_DATA): how many, their lines, and the
   // line of the END_DATA they stand after (0 where none).
@@ -324,7 +324,7 @@ class DataRows {
   // it, up to the first line that is no whole row (a keyword, BEGIN_DATA),
   // or the end of the file, and returns them; the source stands after them.
   // None where no END_DATA stands next.
-  [[gnu::cold]] RowsPast PastEndData();
+  RowsPast PastEndData();
   // Whether PastEndData read past the block's END_DATA.
   bool EndDataPassed() const { return endDataPassed_; }
   // The whole rows from the source's next line on, counted the one way rows
@@ -336,13 +336,13 @@ class DataRows {
   // short by as many fields or more). The source stands after them.
   // (Without `all`, inside the block, a keyword line with a whole row right
   // after it stands among the rows: noted as what it is, passed over.)
-  [[gnu::cold]] RowsPast PastRows(bool all = false);
+  RowsPast PastRows(bool all = false);
   // The row just handed out is no row of the block: a line short of a row's
   // fields that holds no name where the layout's rows hold theirs (a line
   // beginning with "#" where "#" begins no comment, a line of free text).
   // It is none of the announced rows, and the closing message names it as
   // no row (ImportFrame::NoteNoRow), not as a specimen left out.
-  [[gnu::cold]] void PassOver(const DataRow& row);
+  void PassOver(const DataRow& row);
   // The rows the file's count took before this block (a Quorvel text's
   // NUMBER_OF_SETS counts the rows of all its blocks, and `announced` is
   // what is left of it): the notes give the count as the file has it.
