@@ -472,9 +472,11 @@ class DataRows {
   // The text of the row of run lines a to b (from 0), with the line breaks
   // of `glue` read inside a field (bit k: the break after line a + k).
   QString RowText(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue) const;
-  // (The routines marked cold run only where a block is damaged: a sound
-  // file never reaches them. Kept apart from the code its rows run through,
-  // their growth moves none of it.)
+  // (The routines marked cold, here or where they are defined, run only
+  // where a block is damaged, or once at its end: no sound row reaches
+  // them. Kept apart from the code its rows run through, their growth moves
+  // none of it. Those the readers call are marked where they are defined
+  // alone, so that the readers' own code is built as it would be unmarked.)
   // The one reading of a run of more than one line: the rows the layout's
   // marks fit best, handed out in order (the first into `row`, the rest held).
   [[gnu::cold]] void ReadRun(DataRow& row);
