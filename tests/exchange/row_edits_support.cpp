@@ -1613,7 +1613,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "drop field + join to the next + replace by a word"},
     {Layout::Cgats, Shape::Plain, "empty + empty + insert a line before \"END_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + break the line inside + drop field"},
-    {Layout::Quorvel5, Shape::Plain, "break the line inside + empty + quote field"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + break the line inside + drop field"},
 };
 
