@@ -1611,7 +1611,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + split before field + delete"},
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + break the line inside"},
     {Layout::Cgats, Shape::Plain, "drop field + join to the next + replace by a word"},
-    {Layout::Cgats, Shape::Plain, "empty + empty + insert a line before \"END_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + break the line inside + drop field"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + break the line inside + drop field"},
 };
