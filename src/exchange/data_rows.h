@@ -293,7 +293,7 @@ class DataRows {
   // After the last row, when END_DATA or the end of the file came before the
   // announced rows: the note saying how many the block holds
   // (ImportFrame::RowsEndedNote); true when it said so.
-  bool NoteRowsEnded();
+  [[gnu::cold]] bool NoteRowsEnded();
   // After the last row of a data block (not a format section's), when the
   // count ended it: the whole rows that stand after the announced ones, up
   // to the first that is not whole, END_DATA or the end of the file, are
@@ -303,7 +303,7 @@ class DataRows {
   // (ImportFrame::NoteRowsUnread). The source stands after them. A block
   // that announces none before any block was read has its rows read past
   // so too, unsaid: its count's note says that none was read.
-  void NoteRowsUnread();
+  [[gnu::cold]] void NoteRowsUnread();
   // Whole rows that stand where no block reads them (after the announced
   // ones, or after the block's END_DATA): how many, their lines, and the
   // line of the END_DATA they stand after (0 where none).
@@ -324,7 +324,7 @@ class DataRows {
   // it, up to the first line that is no whole row (a keyword, BEGIN_DATA),
   // or the end of the file, and returns them; the source stands after them.
   // None where no END_DATA stands next.
-  RowsPast PastEndData();
+  [[gnu::cold]] RowsPast PastEndData();
   // Whether PastEndData read past the block's END_DATA.
   bool EndDataPassed() const { return endDataPassed_; }
   // The whole rows from the source's next line on, counted the one way rows
@@ -336,13 +336,13 @@ class DataRows {
   // short by as many fields or more). The source stands after them.
   // (Without `all`, inside the block, a keyword line with a whole row right
   // after it stands among the rows: noted as what it is, passed over.)
-  RowsPast PastRows(bool all = false);
+  [[gnu::cold]] RowsPast PastRows(bool all = false);
   // The row just handed out is no row of the block: a line short of a row's
   // fields that holds no name where the layout's rows hold theirs (a line
   // beginning with "#" where "#" begins no comment, a line of free text).
   // It is none of the announced rows, and the closing message names it as
   // no row (ImportFrame::NoteNoRow), not as a specimen left out.
-  void PassOver(const DataRow& row);
+  [[gnu::cold]] void PassOver(const DataRow& row);
   // The rows the file's count took before this block (a Quorvel text's
   // NUMBER_OF_SETS counts the rows of all its blocks, and `announced` is
   // what is left of it): the notes give the count as the file has it.
@@ -472,16 +472,19 @@ class DataRows {
   // The text of the row of run lines a to b (from 0), with the line breaks
   // of `glue` read inside a field (bit k: the break after line a + k).
   QString RowText(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue) const;
+  // (The routines marked cold run only where a block is damaged: a sound
+  // file never reaches them. Kept apart from the code its rows run through,
+  // their growth moves none of it.)
   // The one reading of a run of more than one line: the rows the layout's
   // marks fit best, handed out in order (the first into `row`, the rest held).
-  void ReadRun(DataRow& row);
+  [[gnu::cold]] void ReadRun(DataRow& row);
   // A line holding more than a row's fields, split where a field carries the
   // mark a row begins with (two rows on one line); and a sheet's line whose
   // last value cell goes on with a word, which the run's lines after it go
   // on with, split at that word (the next row's name, the line end before
   // it lost). (Where rows begin with a running number, one below
   // `nextNumber`, the whole row's after the run, begins a row.)
-  void CutInsideLines(const QString& run, double nextNumber);
+  [[gnu::cold]] void CutInsideLines(const QString& run, double nextNumber);
   bool ReadOn() const;
   // Whether a row of one line, as the run's reading gave it, begins with a
   // word (a letter, no number) and fits no row of the layout: read from its
@@ -495,7 +498,7 @@ class DataRows {
   bool FieldsFitNoRow(const CgatsText::SplitRow& fields) const;
   // Whether line a (from 0) of the run being read is such a line: it begins
   // with a letter and its fields fit no row.
-  [[gnu::noinline]] bool WordLineAt(const QString& run, std::size_t a) const;
+  [[gnu::noinline, gnu::cold]] bool WordLineAt(const QString& run, std::size_t a) const;
   // Whether lines a to b (from 0) of the run being read hold the fields of a
   // row after its identifiers, each of the kind the layout marks there: a
   // row whose identifiers were lost (RowLayout::quoteBeginsRow), its first
@@ -504,9 +507,10 @@ class DataRows {
   // or is lost as well, or one of its pairs is lost whole (its line gone,
   // or a word line in its place); or 0, no such row. The line breaks of
   // `glue` are read inside a field (RowText).
-  [[gnu::noinline]] int IdsLostAt(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue = 0) const;
+  [[gnu::noinline, gnu::cold]] int IdsLostAt(const QString& run, std::size_t a, std::size_t b,
+                                             std::uint64_t glue = 0) const;
   // At the block's end, after a read on past the announced rows.
-  void NoteReadOn();
+  [[gnu::cold]] void NoteReadOn();
 
   ImportFrame& f_;
   CgatsText::LineSource& in_;
