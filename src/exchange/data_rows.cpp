@@ -1508,14 +1508,14 @@ bool DataRows::WordLineAt(const QString& run, std::size_t a) const {
   return FieldsFitNoRow(CgatsText::SplitRow(line, sep));
 }
 
-int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const {
+int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue) const {
   // Only where a row's fields after its identifiers carry a mark of their
   // kind do lines of them tell so.
   const std::int64_t ids = layout_.identifiers;
   if (layout_.wavelengthField <= ids && layout_.numbersFrom <= ids) return 0;
   QString t;
   for (std::int64_t k = 0; k < ids; ++k) t += QStringLiteral("\"\"\t");
-  t += RowText(run, a, b, 0);
+  t += RowText(run, a, b, glue);
   if (Keeps(t, layout_.fields, false)) return 1;
   // (Its first wavelength in quote marks, where its lines begin: read
   // without them, as the field they mark.)
@@ -2253,6 +2253,41 @@ void DataRows::ReadRun(DataRow& row) {
         if (found > 0) {
           lost = 0;
           fits = std::min(found, 2);
+        }
+      }
+      // Where rows begin with a quoted identifier, lines that begin without
+      // the quote mark and hold a field more than a row that lost its
+      // identifiers are that row where a line break inside one of its
+      // numbers, read whole, leaves them its fields (IdsLostAt): the break
+      // loses no mark, as in a row that kept its identifiers, so that the
+      // row before them is not read on over them.
+      if (multi && unquoted && idsLost == 0 && lost > 1 && b - a < 64 &&
+          count - 1 >= need - layout_.identifiers - 2 && count - 1 <= need - layout_.identifiers &&
+          !noSpectrumBefore()) [[unlikely]] {
+        int found = 0, best = 0;
+        std::uint64_t bestGlue = 0;
+        std::int64_t at = layout_.identifiers;  // the field the line break at g stands in, in a whole row
+        for (std::size_t g = a; g < b; ++g) {
+          if (g > a && runLines_[g].words) continue;
+          at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
+          if (!numberAt(at) || !pieces(g, true)) continue;
+          // (The pieces make a number as a writer writes it: none with a
+          // zero before its first digit, as a value's rest that begins a
+          // line before a wavelength would make with it.)
+          const QString joined = fieldAt(g, true) + fieldAt(g + 1, false);
+          const qsizetype lead = joined.startsWith(u'-') || joined.startsWith(u'+') ? 1 : 0;
+          if (joined.size() > lead + 1 && joined[lead] == u'0' && joined[lead + 1].isDigit()) continue;
+          const int l = IdsLostAt(run, a, b, std::uint64_t{1} << (g - a));
+          if (l == 0 || (best > 0 && l > best)) continue;
+          if (best == 0 || l < best) found = 0;
+          best = l;
+          ++found;
+          bestGlue = std::uint64_t{1} << (g - a);
+        }
+        if (best > 0 && best < lost) {
+          lost = best;
+          fits = std::min(found, 2);
+          glue = bestGlue;
         }
       }
       // Where rows begin with a quoted identifier and go on over lines, a

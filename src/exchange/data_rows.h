@@ -507,8 +507,10 @@ class DataRows {
   // field in quote marks too (where its lines begin). The marks such a row
   // loses: 1, its identifiers; 2, where one of its values holds no number
   // or is lost as well, or one of its pairs is lost whole (its line gone,
-  // or a word line in its place); or 0, no such row.
-  [[gnu::noinline, gnu::cold]] int IdsLostAt(const QString& run, std::size_t a, std::size_t b) const;
+  // or a word line in its place); or 0, no such row. The line breaks of
+  // `glue` are read inside a field (RowText).
+  [[gnu::noinline, gnu::cold]] int IdsLostAt(const QString& run, std::size_t a, std::size_t b,
+                                             std::uint64_t glue = 0) const;
   // At the block's end, after a read on past the announced rows.
   [[gnu::cold]] void NoteReadOn();
 

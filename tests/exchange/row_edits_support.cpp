@@ -1612,7 +1612,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + break the line inside"},
     {Layout::Cgats, Shape::Plain, "drop field + join to the next + replace by a word"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + break the line inside + drop field"},
-    {Layout::Quorvel5, Shape::Plain, "break the line inside + empty + quote field"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + break the line inside + drop field"},
 };
 
