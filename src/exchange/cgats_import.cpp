@@ -82,7 +82,9 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
   // How the block's rows stand over its lines, as the header and the format
   // section before it tell.
   const auto rowLayout = [&] {
-    auto layout = Exchange::RowLayout::Converted(std::max<std::int64_t>(fieldCount, 1));
+    // (A header that gave no count leaves the rows without one: each line
+    // is a row, however many fields it holds.)
+    auto layout = Exchange::RowLayout::Converted(std::max<std::int64_t>(fieldCount, 0));
     layout.spansLines = true;
     layout.comments = true;
     layout.lastFieldText = formatOk && lastIsText;

@@ -1515,31 +1515,11 @@ bool DataRows::WordLineAt(const QString& run, std::size_t a) const {
   return FieldsFitNoRow(CgatsText::SplitRow(line, sep));
 }
 
-int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b, std::uint64_t* glued,
-                        std::uint64_t glue) const {
+int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue) const {
   // Only where a row's fields after its identifiers carry a mark of their
   // kind do lines of them tell so.
   const std::int64_t ids = layout_.identifiers;
   if (layout_.wavelengthField <= ids && layout_.numbersFrom <= ids) return 0;
-  if (glued != nullptr && b > a && b - a < 64) {
-    // (A line break inside one of its numbers, read whole, as the lines of
-    // a row that keeps its identifiers are read: the lines as they stand,
-    // or else the first break whose pieces make one number.)
-    if (const int lost = IdsLostAt(run, a, b); lost > 0) return lost;
-    const QChar sep = layout_.FieldSeparator();
-    for (std::size_t g = a; g < b; ++g) {
-      const RunLine &l = runLines_[g], &n = runLines_[g + 1];
-      if (n.line == l.line || n.startsOpen || l.words || n.words) continue;
-      const CgatsText::SplitRow left(l.In(run), sep), right(n.In(run), sep);
-      if (!OneNumber(left(l.fields), right(1))) continue;
-      const std::uint64_t at = std::uint64_t{1} << (g - a);
-      if (const int lost = IdsLostAt(run, a, b, nullptr, at); lost > 0) {
-        *glued = at;
-        return lost;
-      }
-    }
-    return 0;
-  }
   QString t;
   for (std::int64_t k = 0; k < ids; ++k) t += QStringLiteral("\"\"\t");
   t += RowText(run, a, b, glue);
@@ -2095,10 +2075,9 @@ void DataRows::ReadRun(DataRow& row) {
         }
         return false;
       };
-      std::uint64_t idsGlue = 0;  // a line break IdsLostAt read inside a number
       const int idsLost =
           unquoted && count >= need - layout_.identifiers - 2 && count <= need - layout_.identifiers && !noSpectrumBefore()
-              ? IdsLostAt(run, a, b, &idsGlue)
+              ? IdsLostAt(run, a, b)
               : 0;
       // Where rows span lines, a line of its own past the count takes no
       // other row's fields: it loses its count alone; and a row over lines
@@ -2157,7 +2136,7 @@ void DataRows::ReadRun(DataRow& row) {
       // the line is no piece of it.
       if (multi && wordLine[b] && lost > 0) continue;
       int fits = 1;
-      std::uint64_t glue = idsLost > 0 ? idsGlue : 0;  // the line breaks (from a) read inside a field
+      std::uint64_t glue = 0;  // the line breaks (from a) read inside a field
       // Whether two texts either side of a line break are a field's pieces:
       // a number's, or a text's (where rows span lines, only a quoted text
       // the line leaves open goes on past it).
@@ -2299,6 +2278,41 @@ void DataRows::ReadRun(DataRow& row) {
           fits = std::min(found, 2);
         }
       }
+      // Where rows begin with a quoted identifier, lines that begin without
+      // the quote mark and hold a field more than a row that lost its
+      // identifiers are that row where a line break inside one of its
+      // numbers, read whole, leaves them its fields (IdsLostAt): the break
+      // loses no mark, as in a row that kept its identifiers, so that the
+      // row before them is not read on over them.
+      if (multi && unquoted && idsLost == 0 && lost > 1 && b - a < 64 &&
+          count - 1 >= need - layout_.identifiers - 2 && count - 1 <= need - layout_.identifiers &&
+          !noSpectrumBefore()) [[unlikely]] {
+        int found = 0, best = 0;
+        std::uint64_t bestGlue = 0;
+        std::int64_t at = layout_.identifiers;  // the field the line break at g stands in, in a whole row
+        for (std::size_t g = a; g < b; ++g) {
+          if (g > a && runLines_[g].words) continue;
+          at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
+          if (!numberAt(at) || !pieces(g, true)) continue;
+          // (The pieces make a number as a writer writes it: none with a
+          // zero before its first digit, as a value's rest that begins a
+          // line before a wavelength would make with it.)
+          const QString joined = fieldAt(g, true) + fieldAt(g + 1, false);
+          const qsizetype lead = joined.startsWith(u'-') || joined.startsWith(u'+') ? 1 : 0;
+          if (joined.size() > lead + 1 && joined[lead] == u'0' && joined[lead + 1].isDigit()) continue;
+          const int l = IdsLostAt(run, a, b, std::uint64_t{1} << (g - a));
+          if (l == 0 || (best > 0 && l > best)) continue;
+          if (best == 0 || l < best) found = 0;
+          best = l;
+          ++found;
+          bestGlue = std::uint64_t{1} << (g - a);
+        }
+        if (best > 0 && best < lost) {
+          lost = best;
+          fits = std::min(found, 2);
+          glue = bestGlue;
+        }
+      }
       // Where rows begin with a quoted identifier and go on over lines, a
       // row whose quoted text (an identifier) a line break parted is a row
       // of the layout, read with that text whole: its identifiers quoted,
@@ -2368,8 +2382,7 @@ void DataRows::ReadRun(DataRow& row) {
           lost = std::max(lost, lostWhole + 2);
         } else if (lostWhole == 0 && taken >= need - layout_.identifiers - 2 && taken <= need - layout_.identifiers &&
                    !QStringView(run).mid(runLines_[wholeLine + 1].from).startsWith(QLatin1Char('"'))) {
-          std::uint64_t aloneGlue = 0;
-          const int alone = IdsLostAt(run, wholeLine + 1, b, &aloneGlue);
+          const int alone = IdsLostAt(run, wholeLine + 1, b);
           lost = std::max(lost, lostWhole + 1 + (alone > 0 ? alone : 3));
         }
       }
@@ -2759,7 +2772,7 @@ bool DataRows::FieldsFitNoRow(const CgatsText::SplitRow& fields) const {
   return layout_.numberField > 1 || layout_.numbersFrom > 0 || p > 0;
 }
 
-void DataRows::PassOver(const DataRow& row) {
+[[gnu::cold]] void DataRows::PassOver(const DataRow& row) {
   --read_;
   --gathered_;
   if (row.Cut()) --cut_;
@@ -2781,7 +2794,7 @@ void DataRows::NoteReadOn() {
               .arg(ended_ == End::FileEnd ? QStringLiteral("the end of the file") : QStringLiteral("its END_DATA")));
 }
 
-bool DataRows::NoteRowsEnded() {
+[[gnu::cold]] bool DataRows::NoteRowsEnded() {
   // The rows the file holds: a row the end of the file cut is one of them,
   // left out and named as cut, not one of those missing after it.
   if ((ended_ != End::EndData && ended_ != End::FileEnd) || read_ >= announced_) return false;
@@ -2799,7 +2812,7 @@ bool DataRows::NoteRowsEnded() {
   return true;
 }
 
-DataRows::RowsPast DataRows::PastRows(bool all) {
+[[gnu::cold]] DataRows::RowsPast DataRows::PastRows(bool all) {
   // Counted the one way rows are gathered, up to the first line that fits
   // no row; the source goes back to before that one, which costs a pass
   // over the lines before, as rare as it is.
@@ -2950,7 +2963,7 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
   return past;
 }
 
-DataRows::RowsPast DataRows::PastEndData() {
+[[gnu::cold]] DataRows::RowsPast DataRows::PastEndData() {
   while (!in_.AtEnd() && Ahead().noField) in_.Skip();
   if (in_.AtEnd() || !Ahead().endData) return {};
   in_.Skip();
@@ -2961,7 +2974,7 @@ DataRows::RowsPast DataRows::PastEndData() {
   return past;
 }
 
-void DataRows::NoteRowsUnread() {
+[[gnu::cold]] void DataRows::NoteRowsUnread() {
   const bool readBefore = f_.BlocksRead() > 0;
   if (read_ > 0) f_.BlockRead();
   // A row after the block's END_DATA, before any next BEGIN_DATA, stands

@@ -472,16 +472,21 @@ class DataRows {
   // The text of the row of run lines a to b (from 0), with the line breaks
   // of `glue` read inside a field (bit k: the break after line a + k).
   QString RowText(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue) const;
+  // (The routines marked cold, here or where they are defined, run only
+  // where a block is damaged, or once at its end: no sound row reaches
+  // them. Kept apart from the code its rows run through, their growth moves
+  // none of it. Those the readers call are marked where they are defined
+  // alone, so that the readers' own code is built as it would be unmarked.)
   // The one reading of a run of more than one line: the rows the layout's
   // marks fit best, handed out in order (the first into `row`, the rest held).
-  void ReadRun(DataRow& row);
+  [[gnu::cold]] void ReadRun(DataRow& row);
   // A line holding more than a row's fields, split where a field carries the
   // mark a row begins with (two rows on one line); and a sheet's line whose
   // last value cell goes on with a word, which the run's lines after it go
   // on with, split at that word (the next row's name, the line end before
   // it lost). (Where rows begin with a running number, one below
   // `nextNumber`, the whole row's after the run, begins a row.)
-  void CutInsideLines(const QString& run, double nextNumber);
+  [[gnu::cold]] void CutInsideLines(const QString& run, double nextNumber);
   bool ReadOn() const;
   // Whether a row of one line, as the run's reading gave it, begins with a
   // word (a letter, no number) and fits no row of the layout: read from its
@@ -495,7 +500,7 @@ class DataRows {
   bool FieldsFitNoRow(const CgatsText::SplitRow& fields) const;
   // Whether line a (from 0) of the run being read is such a line: it begins
   // with a letter and its fields fit no row.
-  [[gnu::noinline]] bool WordLineAt(const QString& run, std::size_t a) const;
+  [[gnu::noinline, gnu::cold]] bool WordLineAt(const QString& run, std::size_t a) const;
   // Whether lines a to b (from 0) of the run being read hold the fields of a
   // row after its identifiers, each of the kind the layout marks there: a
   // row whose identifiers were lost (RowLayout::quoteBeginsRow), its first
@@ -503,14 +508,11 @@ class DataRows {
   // loses: 1, its identifiers; 2, where one of its values holds no number
   // or is lost as well, or one of its pairs is lost whole (its line gone,
   // or a word line in its place); or 0, no such row. The line breaks of
-  // `glue` are read inside a field (bit k: the break after line a + k, as
-  // RowText reads them); with `glued`, where the lines read apart make no
-  // such row, a break between two of them may stand inside a number, read
-  // whole, and *glued tells which.
-  [[gnu::noinline]] int IdsLostAt(const QString& run, std::size_t a, std::size_t b, std::uint64_t* glued = nullptr,
-                                  std::uint64_t glue = 0) const;
+  // `glue` are read inside a field (RowText).
+  [[gnu::noinline, gnu::cold]] int IdsLostAt(const QString& run, std::size_t a, std::size_t b,
+                                             std::uint64_t glue = 0) const;
   // At the block's end, after a read on past the announced rows.
-  void NoteReadOn();
+  [[gnu::cold]] void NoteReadOn();
 
   ImportFrame& f_;
   CgatsText::LineSource& in_;
