@@ -1616,7 +1616,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "drop field + replace by a word + drop field"},
     {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
     {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + replace by a word + drop field"},
-    {Layout::XRite, Shape::Names, "move END_DATA before + a blank inside the name and the line end lost: + drop field"},
 };
 
 }  // namespace
