@@ -1614,7 +1614,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "drop field + replace by a word + drop field"},
     {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
     {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + replace by a word + drop field"},
-    {Layout::XRite, Shape::Names, "move END_DATA before + a blank inside the name and the line end lost: + drop field"},
+    {Layout::Murakami, Shape::Plain, "join to the next + replace by a word + drop field"},
 };
 
 }  // namespace
