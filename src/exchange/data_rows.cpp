@@ -2109,9 +2109,10 @@ void DataRows::ReadRun(DataRow& row) {
       // another's fields or begins without the block's quote mark, so that
       // a whole row before it stays whole.
       if (lost >= 2 && !multi && wordLine[a]) lost = 1;
-      // Nor is a row that ends with such a line and loses a mark a reading:
-      // the line is no piece of it.
-      if (multi && wordLine[b] && lost > 0) continue;
+      // Nor is a row that ends with such a line, or begins with it, and
+      // loses a mark a reading: the line is no piece of it (a word read as
+      // the name of the row after it would name that row by the word's line).
+      if (multi && (wordLine[b] || (spans && wordLine[a])) && lost > 0) continue;
       int fits = 1;
       std::uint64_t glue = 0;  // the line breaks (from a) read inside a field
       // Whether two texts either side of a line break are a field's pieces:
