@@ -2550,10 +2550,12 @@ bool DataRows::Next(DataRow& row) {
           RowsPast past = PastEndData();
           // (A line of words that fits no row and is no keyword of a header,
           // which changes nothing for the reader (the file's identifier line
-          // again), ends none of that: the rows after it stand outside too.)
+          // again), ends none of that: the rows after it stand outside too.
+          // Nor does END_DATA again: outside the block it ends nothing.)
           const auto wordLineAhead = [this] {
             const Line& l = Ahead();
-            if (l.noField || l.endData || l.keyword || l.whole || l.comment) return false;
+            if (l.endData) return true;
+            if (l.noField || l.keyword || l.whole || l.comment) return false;
             const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
             return !t.isEmpty() && t.front().isLetter() && !CgatsText::IsHeaderKeyword(FirstWord(t)) &&
                    FieldsFitNoRow(CgatsText::SplitRow(t, layout_.FieldSeparator()));

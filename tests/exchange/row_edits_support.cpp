@@ -1613,7 +1613,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "drop field + join to the next + replace by a word"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + break the line inside + drop field"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + break the line inside + drop field"},
-    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
     {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + replace by a word + drop field"},
     {Layout::XRite, Shape::Names, "move END_DATA before + a blank inside the name and the line end lost: + drop field"},
 };
