@@ -2892,10 +2892,11 @@ void DataRows::NoteReadOn() {
     const bool firstPast = past.rows == 0;
     if (firstPast) past.from = row.firstLine;
     // (A piece of two rows' fields or more holds as many rows, whose
-    // running number a lost line end ran into a value: the rows the file
-    // holds are counted, never the pieces. Each such line end leaves the
-    // piece a field fewer: n numbered rows hold n times their fields less
-    // n - 1.)
+    // identifier a lost line end ran into a value: the rows the file holds
+    // are counted, never the pieces. Each such line end leaves the piece a
+    // field fewer, whether a running number or a name begins the row after
+    // it: n rows hold n times their fields less n - 1. Where the lines end
+    // in a separator, n rows hold n times their fields, as many rows too.)
     // (Where rows begin with a quoted identifier, a row on another's line
     // begins with its own, where the run's reading cut it off: a row past
     // its count holds fields that are none of a row's, a line of words its
@@ -2903,7 +2904,7 @@ void DataRows::NoteReadOn() {
     // (Where the header announces more fields than its format names, a row
     // may hold as many: a line holds several rows only past them.)
     const std::int64_t most = std::max(layout_.fields, layout_.announcedFields);
-    const std::int64_t perRow = Numbered() && most >= 2 ? most - 1 : most;
+    const std::int64_t perRow = most >= 2 ? most - 1 : most;
     past.rows += rowsQuoted_ || !countGiven_ ? 1 : std::max<std::int64_t>(1, (row.Count() - (perRow < most ? 1 : 0)) / perRow);
     past.toBefore = firstPast ? 0 : past.to;
     past.to = row.lastLine;

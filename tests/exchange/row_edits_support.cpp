@@ -1614,7 +1614,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "break the line inside + break the line inside + drop field"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + break the line inside + drop field"},
     {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + replace by a word + drop field"},
-    {Layout::XRite, Shape::Names, "move END_DATA before + a blank inside the name and the line end lost: + drop field"},
+    {Layout::Murakami, Shape::Plain, "join to the next + replace by a word + drop field"},
 };
 
 }  // namespace
