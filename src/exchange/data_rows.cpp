@@ -2132,9 +2132,10 @@ void DataRows::ReadRun(DataRow& row) {
       // another's fields or begins without the block's quote mark, so that
       // a whole row before it stays whole.
       if (lost >= 2 && !multi && wordLine[a]) lost = 1;
-      // Nor is a row that ends with such a line and loses a mark a reading:
-      // the line is no piece of it.
-      if (multi && wordLine[b] && lost > 0) continue;
+      // Nor is a row that ends with such a line, or begins with it, and
+      // loses a mark a reading: the line is no piece of it (a word read as
+      // the name of the row after it would name that row by the word's line).
+      if (multi && (wordLine[b] || (spans && wordLine[a])) && lost > 0) continue;
       int fits = 1;
       std::uint64_t glue = 0;  // the line breaks (from a) read inside a field
       // Whether two texts either side of a line break are a field's pieces:
@@ -2586,10 +2587,12 @@ bool DataRows::Next(DataRow& row) {
           RowsPast past = PastEndData();
           // (A line of words that fits no row and is no keyword of a header,
           // which changes nothing for the reader (the file's identifier line
-          // again), ends none of that: the rows after it stand outside too.)
+          // again), ends none of that: the rows after it stand outside too.
+          // Nor does END_DATA again: outside the block it ends nothing.)
           const auto wordLineAhead = [this] {
             const Line& l = Ahead();
-            if (l.noField || l.endData || l.keyword || l.whole || l.comment) return false;
+            if (l.endData) return true;
+            if (l.noField || l.keyword || l.whole || l.comment) return false;
             const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
             return !t.isEmpty() && t.front().isLetter() && !CgatsText::IsHeaderKeyword(FirstWord(t)) &&
                    FieldsFitNoRow(CgatsText::SplitRow(t, layout_.FieldSeparator()));
