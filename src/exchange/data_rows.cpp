@@ -1794,7 +1794,13 @@ void DataRows::ReadRun(DataRow& row) {
             !back.contains(QLatin1Char('"')))
           runLines_[since - runLines_[i - 1].fields >= whole && !restOfValue && !wavelengthAlone ? i - 1 : i].sure = true;
       }
-      const bool restarts = line.startsWith(QLatin1Char('"')) || runLines_[i].sure;
+      // (A quote-led line that holds the rest of the identifiers the
+      // quote-led line before it began, a line break between them, goes on
+      // with that line's row: its fields count toward the same row.)
+      const bool idsRest = !runLines_[i].sure && since < layout_.identifiers &&
+                           since + runLines_[i].fields <= layout_.identifiers && prev.startsWith(QLatin1Char('"')) &&
+                           runLines_[i].line == runLines_[i - 1].line + 1;
+      const bool restarts = (line.startsWith(QLatin1Char('"')) && !idsRest) || runLines_[i].sure;
       since = restarts ? runLines_[i].fields : since + runLines_[i].fields;
       if (restarts) whole = wholeFrom(line);
     }
