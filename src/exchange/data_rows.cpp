@@ -1681,7 +1681,12 @@ void DataRows::ReadRun(DataRow& row) {
         return 0.0;
       const bool stepTold = k >= 3 && runLines_[k - 3].fields >= 2 && !text(k - 3).contains(u'"') &&
                             WholeNumber(FirstWord(text(k - 3)), before) && before < back;
-      return !stepTold || v == back + (back - before) ? v : 0.0;
+      // (Where no step is told, a wavelength a step on has the digits of
+      // the one before it, or one more: a head joined with a rest that
+      // makes one of more is a wavelength alone, its value lost, and the
+      // next row's first.)
+      if (!stepTold) return v < 10 * back ? v : 0.0;
+      return v == back + (back - before) ? v : 0.0;
     };
     // Whether line j holds a wavelength alone, a step on from the pair line
     // before it, whose own line before tells the step: a whole wavelength
