@@ -1613,6 +1613,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "drop field + join to the next + replace by a word"},
     {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + replace by a word + drop field"},
     {Layout::Murakami, Shape::Plain, "join to the next + replace by a word + drop field"},
+    {Layout::XRite, Shape::Names, "break the line inside + join to the next + replace by a word"},
 };
 
 }  // namespace
