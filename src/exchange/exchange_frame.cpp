@@ -328,6 +328,17 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // and the rest of its last both stand where values do, it begins the
     // next row, a name its line break parted from its values.)
     if (!NumberLed(first) && valueAt(have) && valueAt(have + 1)) break;
+    // (Nor is a line laid out as a row's head, words up to the first value
+    // column and a number in it: it begins the next row by the layout's own
+    // marks, whatever the joined row still lacks.)
+    if (values.first > 1 && !NumberLed(first)) {
+      bool head = NumberLed(CgatsText::TrimBlanksTabs(fields(values.first)));
+      for (std::int64_t c = 2; head && c < values.first; ++c) {
+        const QStringView f = CgatsText::TrimBlanksTabs(fields(c));
+        head = !f.isEmpty() && !NumberLed(f);
+      }
+      if (head) break;
+    }
     have += count;
     in.Skip();
   }

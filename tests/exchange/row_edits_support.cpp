@@ -1612,7 +1612,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + replace by a word + drop field"},
     {Layout::Murakami, Shape::Plain, "join to the next + replace by a word + drop field"},
-    {Layout::XRite, Shape::Names, "break the line inside + join to the next + replace by a word"},
 };
 
 }  // namespace
