@@ -1014,6 +1014,7 @@ bool DataRows::Gather(DataRow& row) {
   row.overfull = false;
   row.endsBeforeQuote = false;
   row.emptyLine = emptyRow;
+  row.afterRowOnLine = false;
   row.rowsAfterOnLine = 0;
   // The run: the lines after the first up to the next that begins a row for
   // sure, END_DATA, or a line no row holds; lines without fields, comments
@@ -2552,6 +2553,7 @@ void DataRows::ReadRun(DataRow& row) {
     r.overfull = false;
     r.endsBeforeQuote = false;
     r.emptyLine = false;
+    r.afterRowOnLine = a > 0 && runLines_[a - 1].line == runLines_[a].line;
     r.rowsAfterOnLine = 0;
     for (std::size_t h = g + 1; h < parts.size() && runLines_[parts[h].first].line == r.lastLine; ++h)
       ++r.rowsAfterOnLine;
@@ -2733,7 +2735,7 @@ bool DataRows::Next(DataRow& row) {
     double v = 0;
     if (layout_.numberField > 1 && passedValueLine_ == 0 && FieldNumber(row.fields(layout_.numberField), v))
       passedValueLine_ = row.firstLine;
-    f_.NoteWordLine(path_, row.firstLine, FirstWord(first).toString());
+    f_.NoteWordLine(path_, row.firstLine, FirstWord(first).toString(), row.afterRowOnLine);
   }
   ++read_;
   lastShort_ = row.whole ? -1 : row.Count();

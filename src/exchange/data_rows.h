@@ -203,6 +203,9 @@ struct DataRow {
   bool endsBeforeQuote = false;
   // It is an empty line, a row of its own (RowLayout::emptyLineIsRow).
   bool emptyLine = false;
+  // It begins inside its first line, after the fields of a row before it
+  // there (a cut inside the line): the line does not begin with it.
+  bool afterRowOnLine = false;
   // Where the block's rows begin with a running number, it holds a field
   // fewer than a row and its first holds no number: it lost its number, so
   // each of its fields stands a column before its own (its name among them).

@@ -328,6 +328,17 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // and the rest of its last both stand where values do, it begins the
     // next row, a name its line break parted from its values.)
     if (!NumberLed(first) && valueAt(have) && valueAt(have + 1)) break;
+    // (Nor is a line laid out as a row's head, words up to the first value
+    // column and a number in it: it begins the next row by the layout's own
+    // marks, whatever the joined row still lacks.)
+    if (values.first > 1 && !NumberLed(first)) {
+      bool head = NumberLed(CgatsText::TrimBlanksTabs(fields(values.first)));
+      for (std::int64_t c = 2; head && c < values.first; ++c) {
+        const QStringView f = CgatsText::TrimBlanksTabs(fields(c));
+        head = !f.isEmpty() && !NumberLed(f);
+      }
+      if (head) break;
+    }
     have += count;
     in.Skip();
   }
@@ -488,11 +499,12 @@ void ImportFrame::NoteKeywordLine(const QString& path, std::int64_t line, const 
   keyword_ = keyword;
 }
 
-void ImportFrame::NoteWordLine(const QString& path, std::int64_t line, const QString& word) {
+void ImportFrame::NoteWordLine(const QString& path, std::int64_t line, const QString& word, bool afterRow) {
   if (wordLines_++ > 0) return;
   wordPath_ = path;
   wordLine_ = line;
   word_ = word;
+  wordAfterRow_ = afterRow;
 }
 
 namespace {
@@ -521,19 +533,37 @@ QStringList ImportFrame::Notes() const {
                      .arg(keyword_)
                      .arg(MoreLines(keywordLines_ - 1, "") +
                           (keywordLines_ == 2 ? QStringLiteral(" begins") : QStringLiteral(" begin"))));
-  if (wordLines_ == 1)
-    parts.append(QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields, is no "
-                                "row of its data block: it was passed over.")
-                     .arg(wordPath_)
-                     .arg(wordLine_)
-                     .arg(Platform::QuotedExcerpt(word_)));
-  else if (wordLines_ > 1)
-    parts.append(QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields, and %4 "
-                                "are no rows of their data blocks: they were passed over.")
-                     .arg(wordPath_)
-                     .arg(wordLine_)
-                     .arg(Platform::QuotedExcerpt(word_))
-                     .arg(MoreLines(wordLines_ - 1, " such")));
+  if (wordLines_ > 0) {
+    const QString word = Platform::QuotedExcerpt(word_);
+    if (wordAfterRow_ && wordLines_ == 1)
+      // (The line is the row's before the word: only the word is no row.)
+      parts.append(QStringLiteral("%1: line %2 goes on, after a row's fields, with the word %3, which does not fit a "
+                                  "row's fields: that word is no row of its data block, and was passed over.")
+                       .arg(wordPath_)
+                       .arg(wordLine_)
+                       .arg(word));
+    else if (wordAfterRow_)
+      parts.append(QStringLiteral("%1: line %2 goes on, after a row's fields, with the word %3, which does not fit a "
+                                  "row's fields: that word and %4 with a word that fits no row are no rows of their "
+                                  "data blocks: they were passed over.")
+                       .arg(wordPath_)
+                       .arg(wordLine_)
+                       .arg(word)
+                       .arg(MoreLines(wordLines_ - 1, "")));
+    else if (wordLines_ == 1)
+      parts.append(QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields, is no "
+                                  "row of its data block: it was passed over.")
+                       .arg(wordPath_)
+                       .arg(wordLine_)
+                       .arg(word));
+    else
+      parts.append(QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields, and %4 "
+                                  "are no rows of their data blocks: they were passed over.")
+                       .arg(wordPath_)
+                       .arg(wordLine_)
+                       .arg(word)
+                       .arg(MoreLines(wordLines_ - 1, " such")));
+  }
   if (noRows_ == 1)
     parts.append(QStringLiteral("%1: line %2, which is short of a row's fields and holds no name where a row holds "
                                 "one, is no row of its data block: it was passed over.")

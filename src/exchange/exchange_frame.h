@@ -292,8 +292,10 @@ class ImportFrame {
   // Notes a data block's line that begins with a word and fits no row of
   // the block (DataRows::FitsNoRow): no row, passed over; the closing
   // message names the first such line of the import with its word, and how
-  // many more there were, none of them as a specimen left out.
-  void NoteWordLine(const QString& path, std::int64_t line, const QString& word);
+  // many more there were, none of them as a specimen left out. Where the
+  // word stands after a row on its line (`afterRow`), the line is that row's
+  // too: the message says the line goes on with the word.
+  void NoteWordLine(const QString& path, std::int64_t line, const QString& word, bool afterRow = false);
   // Notes, once an import, a line outside the data blocks that was longer
   // than the megabyte a line keeps (a keyword line whose keyword or value
   // lies past what was read), so that what it held is never lost unsaid.
@@ -422,6 +424,7 @@ class ImportFrame {
   QString keywordPath_, keyword_;
   std::int64_t wordLines_ = 0, wordLine_ = 0;
   QString wordPath_, word_;
+  bool wordAfterRow_ = false;
   SpectralValuesSeen spectralValues_;
   WavelengthColumns wavelengthColumns_;  // of the file OpenSpectral opened
   const CgatsText::LineSource* watched_ = nullptr;

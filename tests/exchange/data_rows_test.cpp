@@ -3110,6 +3110,36 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S03 S04 S05", "line %2 (\"S02\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73", nullptr,
        "which begins with the word \"abc\" and does not fit a row's fields"},
+      // A word after a whole row on its line (row 4 a word joined on to row
+      // 3's line) is no row, but its line is row 3's: the message names the
+      // line by the row it holds and the word after it, never as no row;
+      // row 5, its name gone, is left out by its own line.
+      {"CGATS.17 pairs", "a word after row 3's fields on its line, row 5 without its name",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l[i] += "\tabc";
+         l.removeAt(i + 1);
+         l[i + 1] = l[i + 1].mid(l[i + 1].indexOf('\t') + 1);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S03",
+       "%1: line %2 goes on, after a row's fields, with the word \"abc\", which does not fit a row's fields: that "
+       "word is no row of its data block, and was passed over.",
+       "which begins with the word", "its row holds 72 fields where NUMBER_OF_FIELDS announces 73"},
+      // The same, a line "xyz" before END_DATA: counted with the word.
+      {"CGATS.17 pairs", "a word after row 3's fields on its line, row 5 without its name, a word line after it",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l[i] += "\tabc";
+         l.removeAt(i + 1);
+         l[i + 1] = l[i + 1].mid(l[i + 1].indexOf('\t') + 1);
+         l.insert(LineIs(l, "END_DATA"), "xyz");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S03",
+       "%1: line %2 goes on, after a row's fields, with the word \"abc\", which does not fit a row's fields: that "
+       "word and 1 more line with a word that fits no row are no rows of their data blocks: they were passed over.",
+       "which begins with the word", "its row holds 72 fields where NUMBER_OF_FIELDS announces 73"},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;

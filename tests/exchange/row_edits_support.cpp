@@ -1610,7 +1610,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + split before field"},
     {Layout::Murakami, Shape::Plain, "break the line inside + split before field + delete"},
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + break the line inside"},
-    {Layout::Cgats, Shape::Plain, "drop field + join to the next + replace by a word"},
     {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + replace by a word + drop field"},
     {Layout::Murakami, Shape::Plain, "join to the next + replace by a word + drop field"},
 };
