@@ -196,11 +196,12 @@ QString NextNonBlank(LineSource& in) {
         return true;
       },
       2, nameOf);
-  const std::int64_t lastFrom = whole.lastFrom;  // the line's field the last of its rows begins with
   const std::int64_t have = whole.have;
   auto joined = ImportFrame::NewSpecimen();
   joined->Id1 = whole.lastName;
-  const std::int64_t to = ImportFrame::PassJoinedRest(in, have, formatFields, true, false, lastFrom > 2 ? number : -1);
+  // (The last row's running number, its only one too: a line after it that
+  // begins with the next is the next row's head, as in X-Rite.)
+  const std::int64_t to = ImportFrame::PassJoinedRest(in, have, formatFields, true, false, number);
   f.LeaveOutOnBeginData(*joined, at, to);
   return whole.whole + 1;
 }
