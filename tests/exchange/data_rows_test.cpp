@@ -1602,6 +1602,15 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       if (l[i].contains("S03")) return i;
     throw std::logic_error("no row S03");
   };
+  // Row 4 a word joined on to row 3's line, row 5 without its name: gives
+  // the line row 5 now stands on.
+  const auto wordAfterRow3 = [row3](QList<QByteArray>& l) {
+    const qsizetype i = row3(l);
+    l[i] += "\tabc";
+    l.removeAt(i + 1);
+    l[i + 1] = l[i + 1].mid(l[i + 1].indexOf('\t') + 1);
+    return i + 1;
+  };
   // `text` on a line of its own before row 3.
   const auto beforeRow3 = [row3](const char* text) {
     return Edit([row3, text](QList<QByteArray>& l) {
@@ -3115,26 +3124,17 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // line by the row it holds and the word after it, never as no row;
       // row 5, its name gone, is left out by its own line.
       {"CGATS.17 pairs", "a word after row 3's fields on its line, row 5 without its name",
-       [row3](QList<QByteArray>& l) {
-         const qsizetype i = row3(l);
-         l[i] += "\tabc";
-         l.removeAt(i + 1);
-         l[i + 1] = l[i + 1].mid(l[i + 1].indexOf('\t') + 1);
-         return static_cast<int>(i + 1);
-       },
+       [wordAfterRow3](QList<QByteArray>& l) { return static_cast<int>(wordAfterRow3(l)); },
        "S01 S02 S03",
        "%1: line %2 goes on, after a row's fields, with the word \"abc\", which does not fit a row's fields: that "
        "word is no row of its data block, and was passed over.",
        "which begins with the word", "its row holds 72 fields where NUMBER_OF_FIELDS announces 73"},
       // The same, a line "xyz" before END_DATA: counted with the word.
       {"CGATS.17 pairs", "a word after row 3's fields on its line, row 5 without its name, a word line after it",
-       [row3](QList<QByteArray>& l) {
-         const qsizetype i = row3(l);
-         l[i] += "\tabc";
-         l.removeAt(i + 1);
-         l[i + 1] = l[i + 1].mid(l[i + 1].indexOf('\t') + 1);
+       [wordAfterRow3](QList<QByteArray>& l) {
+         const qsizetype at = wordAfterRow3(l);
          l.insert(LineIs(l, "END_DATA"), "xyz");
-         return static_cast<int>(i + 1);
+         return static_cast<int>(at);
        },
        "S01 S02 S03",
        "%1: line %2 goes on, after a row's fields, with the word \"abc\", which does not fit a row's fields: that "
