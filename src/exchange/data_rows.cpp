@@ -1775,10 +1775,9 @@ void DataRows::ReadRun(DataRow& row) {
         // Whether line j may be the rest of the value that the line before
         // it ends with, a line break inside that number.
         const auto restOfValueAt = [&](std::size_t j) {
-          const QStringView head = LastField(runLines_[j - 1].In(run)), rest = FirstWord(runLines_[j].In(run));
-          const QString joined = head.toString() + rest.toString();
-          return runLines_[j - 1].fields % 2 == 0 && NumberPiece(head) && NumberPiece(rest) &&
-                 joined.count(u'.') + joined.count(u',') <= 1 && runLines_[j].line != runLines_[j - 1].line;
+          return runLines_[j - 1].fields % 2 == 0 &&
+                 OneNumber(LastField(runLines_[j - 1].In(run)), FirstWord(runLines_[j].In(run))) &&
+                 runLines_[j].line != runLines_[j - 1].line;
         };
         // (The wavelength before it stands on the line before; but where
         // that line is a lone number that may be the rest of a value, and
