@@ -2792,6 +2792,10 @@ bool DataRows::FieldsFitNoRow(const CgatsText::SplitRow& fields) const {
   --gathered_;
   if (row.Cut()) --cut_;
   if (!row.whole) --shortRows_;
+  // (A line passed over is no row whose rest an early END_DATA cut off: the
+  // lines after it are rows of their own, counted and named.)
+  lastShort_ = -1;
+  lastRow_ = nullptr;
   f_.NoteNoRow(path_, row.firstLine);
 }
 

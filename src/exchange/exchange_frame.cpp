@@ -356,7 +356,9 @@ void ImportFrame::LeaveOutCut(const Specimen& s, std::int64_t line) {
 
 void ImportFrame::LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::int64_t fields,
                                      std::int64_t declared, const char* announcer) {
-  spectralValues_.Read(s);
+  // (A row whose fields do not fit its header was never read into values:
+  // it tells nothing of whether the file's rows hold spectral ones, so a
+  // block whose only row is miscounted is no file without spectral columns.)
   const std::string counts = "its row holds " + std::to_string(fields) + (fields == 1 ? " field where " : " fields where ") +
                              announcer + " " + std::to_string(declared);
   if (fields < declared) {
