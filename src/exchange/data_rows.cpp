@@ -1784,8 +1784,15 @@ void DataRows::ReadRun(DataRow& row) {
         // no wavelength on the step of the pairs before it nor one that
         // goes back as a row's first does, on the line before that one: a
         // value's rest holds no wavelength to go back on.)
+        // (A line passed over right before the value (a word, a "#"), the
+        // pair line after it right on it, stands where the next row's
+        // identifiers stood: the value is no rest of one the line before it
+        // ends with, as a value's rest follows its head, and begins the row
+        // that lost them, whatever the row before it lacks.)
+        const bool afterPassed = runLines_[i - 1].line > runLines_[i - 2].line + 1 &&
+                                 runLines_[i].line == runLines_[i - 1].line + 1;
         const RunLine& lone = runLines_[i - 2];
-        const std::size_t backAt = i >= 3 && lone.fields == 1 && !lone.sure && !lone.goesBack &&
+        const std::size_t backAt = !afterPassed && i >= 3 && lone.fields == 1 && !lone.sure && !lone.goesBack &&
                                            restOfValueAt(i - 2) && !OnStep(i - 2)
                                        ? i - 3
                                        : i - 2;
@@ -1797,7 +1804,8 @@ void DataRows::ReadRun(DataRow& row) {
         const bool wavelengthAlone = runLines_[backAt].fields == 1;
         if (WholeNumber(FirstWord(back), before) && now <= before &&
             !back.contains(QLatin1Char('"')))
-          runLines_[since - runLines_[i - 1].fields >= whole && !restOfValue && !wavelengthAlone ? i - 1 : i].sure = true;
+          runLines_[afterPassed || (since - runLines_[i - 1].fields >= whole && !restOfValue && !wavelengthAlone) ? i - 1 : i]
+              .sure = true;
       }
       // (A quote-led line that holds the rest of the identifiers the
       // quote-led line before it began, a line break between them, goes on
