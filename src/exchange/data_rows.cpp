@@ -1720,8 +1720,10 @@ void DataRows::ReadRun(DataRow& row) {
       // (A wavelength alone on its line, whose value begins the next, where
       // the two make no whole number together, is one as well.)
       bool alone = false;
+      // (Its value follows it right on the next line: a line passed over
+      // between them parts two rows' pieces, never a pair's.)
       if (runLines_[i].fields == 1 && i + 1 < m && NumberPiece(first) && !runLines_[i + 1].startsOpen &&
-          runLines_[i + 1].line != runLines_[i].line) {
+          runLines_[i + 1].line == runLines_[i].line + 1) {
         const QStringView next = runLines_[i + 1].In(run);
         double v = 0;
         // (No wavelength is written with a leading zero: a lone piece that
@@ -1792,7 +1794,7 @@ void DataRows::ReadRun(DataRow& row) {
         const bool afterPassed = runLines_[i - 1].line > runLines_[i - 2].line + 1 &&
                                  runLines_[i].line == runLines_[i - 1].line + 1;
         const RunLine& lone = runLines_[i - 2];
-        const std::size_t backAt = !afterPassed && i >= 3 && lone.fields == 1 && !lone.sure && !lone.goesBack &&
+        const std::size_t backAt = i >= 3 && lone.fields == 1 && !lone.sure && !lone.goesBack &&
                                            restOfValueAt(i - 2) && !OnStep(i - 2)
                                        ? i - 3
                                        : i - 2;
