@@ -356,9 +356,11 @@ void ImportFrame::LeaveOutCut(const Specimen& s, std::int64_t line) {
 
 void ImportFrame::LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::int64_t fields,
                                      std::int64_t declared, const char* announcer) {
-  // (A row whose fields do not fit its header was never read into values:
-  // it tells nothing of whether the file's rows hold spectral ones, so a
-  // block whose only row is miscounted is no file without spectral columns.)
+  // (A row of more fields than a header that names some had its spectrum
+  // read a column off, if at all: it tells nothing of whether the file's
+  // rows hold spectral values, so a block whose only row is one over is no
+  // file without spectral columns. A short row's are its own.)
+  if (declared <= 0 || fields <= declared) spectralValues_.Read(s);
   const std::string counts = "its row holds " + std::to_string(fields) + (fields == 1 ? " field where " : " fields where ") +
                              announcer + " " + std::to_string(declared);
   if (fields < declared) {
