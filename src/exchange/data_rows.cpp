@@ -1731,7 +1731,8 @@ void DataRows::ReadRun(DataRow& row) {
         if (runLines_[i + 1].fields >= 2 && NumberPiece(FirstWord(next))) {
           if (!first.startsWith(u'0')) first += FirstWord(next);
         } else
-          alone = NumberPiece(FirstWord(next)) && !WholeNumber(first + FirstWord(next).toString(), v);
+          alone = !first.startsWith(u'0') && NumberPiece(FirstWord(next)) &&
+                  !WholeNumber(first + FirstWord(next).toString(), v);
       }
       // (A line of an odd count of fields ends with a wavelength, or with
       // the head of one that the line's first field goes on with: only
@@ -1811,12 +1812,15 @@ void DataRows::ReadRun(DataRow& row) {
       }
       // (A quote-led line that holds the rest of the identifiers the
       // quote-led line before it began, a line break between them, goes on
-      // with that line's row: its fields count toward the same row.)
+      // with that line's row: its fields count toward the same row. Where
+      // the line before leaves a quote open, the break stands inside one of
+      // them, whose two pieces are one field.)
+      const bool openQuote = prev.count(QLatin1Char('"')) % 2 == 1;
       const bool idsRest = !runLines_[i].sure && since < layout_.identifiers &&
-                           since + runLines_[i].fields <= layout_.identifiers && prev.startsWith(QLatin1Char('"')) &&
-                           runLines_[i].line == runLines_[i - 1].line + 1;
+                           since + runLines_[i].fields <= layout_.identifiers + (openQuote ? 1 : 0) &&
+                           prev.startsWith(QLatin1Char('"')) && runLines_[i].line == runLines_[i - 1].line + 1;
       const bool restarts = (line.startsWith(QLatin1Char('"')) && !idsRest) || runLines_[i].sure;
-      since = restarts ? runLines_[i].fields : since + runLines_[i].fields;
+      since = restarts ? runLines_[i].fields : since + runLines_[i].fields - (idsRest && openQuote ? 1 : 0);
       if (restarts) whole = wholeFrom(line);
     }
   }
