@@ -1624,6 +1624,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "split before field + join to the next + drop field"},
     {Layout::Quorvel5, Shape::Plain, "split in three, before fields + join to the next + split before field"},
     {Layout::Socs, Shape::Plain, "quote field + delete + replace by a word"},
+    {Layout::Socs, Shape::Plain, "empty + join to the next + join to the next"},
 };
 
 }  // namespace
