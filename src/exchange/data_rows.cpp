@@ -1728,11 +1728,11 @@ void DataRows::ReadRun(DataRow& row) {
         double v = 0;
         // (No wavelength is written with a leading zero: a lone piece that
         // begins with one is a value's rest, which a line break parted.)
+        const bool zeroLed = first.startsWith(u'0');
         if (runLines_[i + 1].fields >= 2 && NumberPiece(FirstWord(next))) {
-          if (!first.startsWith(u'0')) first += FirstWord(next);
+          if (!zeroLed) first += FirstWord(next);
         } else
-          alone = !first.startsWith(u'0') && NumberPiece(FirstWord(next)) &&
-                  !WholeNumber(first + FirstWord(next).toString(), v);
+          alone = !zeroLed && NumberPiece(FirstWord(next)) && !WholeNumber(first + FirstWord(next).toString(), v);
       }
       // (A line of an odd count of fields ends with a wavelength, or with
       // the head of one that the line's first field goes on with: only

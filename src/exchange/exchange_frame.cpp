@@ -538,35 +538,21 @@ QStringList ImportFrame::Notes() const {
                      .arg(MoreLines(keywordLines_ - 1, "") +
                           (keywordLines_ == 2 ? QStringLiteral(" begins") : QStringLiteral(" begin"))));
   if (wordLines_ > 0) {
-    const QString word = Platform::QuotedExcerpt(word_);
-    if (wordAfterRow_ && wordLines_ == 1)
-      // (The line is the row's before the word: only the word is no row.)
-      parts.append(QStringLiteral("%1: line %2 goes on, after a row's fields, with the word %3, which does not fit a "
-                                  "row's fields: that word is no row of its data block, and was passed over.")
-                       .arg(wordPath_)
-                       .arg(wordLine_)
-                       .arg(word));
-    else if (wordAfterRow_)
-      parts.append(QStringLiteral("%1: line %2 goes on, after a row's fields, with the word %3, which does not fit a "
-                                  "row's fields: that word and %4 with a word that fits no row are no rows of their "
-                                  "data blocks: they were passed over.")
-                       .arg(wordPath_)
-                       .arg(wordLine_)
-                       .arg(word)
-                       .arg(MoreLines(wordLines_ - 1, "")));
-    else if (wordLines_ == 1)
-      parts.append(QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields, is no "
-                                  "row of its data block: it was passed over.")
-                       .arg(wordPath_)
-                       .arg(wordLine_)
-                       .arg(word));
-    else
-      parts.append(QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields, and %4 "
-                                  "are no rows of their data blocks: they were passed over.")
-                       .arg(wordPath_)
-                       .arg(wordLine_)
-                       .arg(word)
-                       .arg(MoreLines(wordLines_ - 1, " such")));
+    // (Where the word stands after a row on its line, the line is that
+    // row's: only the word is no row.)
+    const bool one = wordLines_ == 1;
+    const QString text =
+        wordAfterRow_
+            ? QStringLiteral("%1: line %2 goes on, after a row's fields, with the word %3, which does not fit a row's "
+                             "fields: that word") +
+                  (one ? QStringLiteral(" is no row of its data block, and was passed over.")
+                       : QStringLiteral(" and %4 with a word that fits no row are no rows of their data blocks: they "
+                                        "were passed over."))
+            : QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields,") +
+                  (one ? QStringLiteral(" is no row of its data block: it was passed over.")
+                       : QStringLiteral(" and %4 are no rows of their data blocks: they were passed over."));
+    const QString said = text.arg(wordPath_).arg(wordLine_).arg(Platform::QuotedExcerpt(word_));
+    parts.append(one ? said : said.arg(MoreLines(wordLines_ - 1, wordAfterRow_ ? "" : " such")));
   }
   if (noRows_ == 1)
     parts.append(QStringLiteral("%1: line %2, which is short of a row's fields and holds no name where a row holds "

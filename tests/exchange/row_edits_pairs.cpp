@@ -11,16 +11,15 @@
 // property test and the fuzz target read the same readers there).
 //
 // By hand, DISABLED_EveryChoiceOfKinds reads every choice of one edit of each
-// kind QUORVEL_ROW_EDITS_KINDS names (Word,Break,Drop by default: Edit's
-// kinds, comma-separated) on distinct lines of those rows, in the variant
+// kind QUORVEL_ROW_EDITS_KINDS names (as a report names a class: "replace by
+// a word + break the line inside + drop field" by default) on distinct lines
+// of those rows, in the variant
 // QUORVEL_ROW_EDITS_VARIANT (an index of kVariants): a wider look at three
 // damages than the chains of the property test, too many for every run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -79,28 +78,26 @@ TEST(RowEditsWide, DISABLED_EveryChoiceOfKinds) {
   const char* index = std::getenv("QUORVEL_ROW_EDITS_VARIANT");
   const Variant v = kVariants[index ? std::strtoul(index, nullptr, 10) % std::size(kVariants) : 0];
   const Sound s = SoundOf(v);
-  static const std::map<std::string, Edit::Kind> kKinds = {
-      {"Delete", Edit::Delete},         {"Empty", Edit::Empty},       {"Hash", Edit::Hash},
-      {"Word", Edit::Word},             {"InsertHash", Edit::InsertHash}, {"InsertWord", Edit::InsertWord},
-      {"InsertEmpty", Edit::InsertEmpty}, {"Split", Edit::Split},     {"Split3", Edit::Split3},
-      {"Join", Edit::Join},             {"Drop", Edit::Drop},         {"AddEnd", Edit::AddEnd},
-      {"AddAfterFirst", Edit::AddAfterFirst}, {"TabInText", Edit::TabInText}, {"Quote", Edit::Quote},
-      {"Break", Edit::Break},           {"BlankJoin", Edit::BlankJoin}, {"InsertLine", Edit::InsertLine},
-      {"Rewrite", Edit::Rewrite},       {"NameBlank", Edit::NameBlank}, {"NameSep", Edit::NameSep}};
-  std::vector<Edit::Kind> kinds;
+  // The kinds as a report names a class of them (Edit::KindName, joined by
+  // " + "), so that one a failure names can be read again as it stands.
+  std::vector<std::string> kinds;
   {
     const char* named = std::getenv("QUORVEL_ROW_EDITS_KINDS");
-    std::stringstream list(named ? named : "Word,Break,Drop");
-    for (std::string k; std::getline(list, k, ',');) {
-      const auto it = kKinds.find(k);
-      ASSERT_NE(it, kKinds.end()) << "no kind of edit " << k;
-      kinds.push_back(it->second);
+    std::string list = named ? named : "replace by a word + break the line inside + drop field";
+    for (std::size_t at = 0;;) {
+      const std::size_t plus = list.find(" + ", at);
+      kinds.push_back(list.substr(at, plus == std::string::npos ? std::string::npos : plus - at));
+      if (plus == std::string::npos) break;
+      at = plus + 3;
     }
   }
+  const std::vector<Edit> edits = EditsOfRows(s);
   std::vector<std::vector<Edit>> byKind(kinds.size());
-  for (const Edit& e : EditsOfRows(s))
+  for (const Edit& e : edits)
     for (std::size_t k = 0; k < kinds.size(); ++k)
-      if (e.kind == kinds[k]) byKind[k].push_back(e);
+      if (e.KindName() == kinds[k]) byKind[k].push_back(e);
+  for (std::size_t k = 0; k < kinds.size(); ++k)
+    ASSERT_FALSE(byKind[k].empty()) << "no edit of the kind \"" << kinds[k] << "\" on those rows";
   Tried t;
   std::vector<Edit> chosen;
   const std::function<void(std::size_t)> choose = [&](std::size_t k) {
