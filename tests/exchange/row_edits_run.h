@@ -393,4 +393,25 @@ inline std::vector<Fault> FaultsFound() {
   return out;
 }
 
+// The file the sweeps over every pair of edits, and every choice of kinds,
+// read in a variant: six rows.
+inline constexpr int kSweepRows = 6;
+inline Sound SweepSound(Variant v) { return Make(v.layout, kSweepRows, v.shape); }
+
+// The edits that may stand beside others, on the lines of the rows the
+// sweeps touch: the first three (the first row after BEGIN_DATA and two
+// between others); where rows are wide (80 values), the second, the one
+// whose every byte a line break is put before, and the third: the pairs of
+// a wide row's bytes with its neighbour's edits are what its width adds.
+inline std::vector<Edit> SweepEdits(const Sound& s) {
+  const int first = s.shape == Shape::Plain ? 0 : 1, last = 2;
+  std::vector<Edit> out;
+  for (const Edit& e : SingleEdits(s)) {
+    const Line& l = s.lines[e.line];
+    if (Combinable(e) && l.role == Role::Row && !l.rows.empty() && l.rows.front() >= first && l.rows.front() <= last)
+      out.push_back(e);
+  }
+  return out;
+}
+
 }  // namespace RowEdits
