@@ -2207,11 +2207,16 @@ void DataRows::ReadRun(DataRow& row) {
         // mark, as it would on one line.)
         const bool kindMayLose = !layout_.spansLines && !noRun && !numberLost && !noSpectrum && !unquoted &&
                                  !idsRunOn && idsLost == 0 && count - 1 >= need && count - 1 <= wholeAt_;
+        const bool kindsMarked = layout_.numberField > 0 || layout_.numbersFrom > 0 || layout_.wavelengthField > 0;
         std::int64_t at = 0;  // the field the line break at g stands in
         for (std::size_t g = a; g < b; ++g) {
           if (g > a && runLines_[g].words) continue;
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
-          const bool number = numberAt(at);
+          // (Where the layout marks no field's kind, its format lost, two
+          // pieces that make one number are that number's, as where it marks
+          // a number there: read as two fields, the row runs one over.)
+          const bool number =
+              numberAt(at) || (!kindsMarked && OneNumber(fieldAt(g, true), fieldAt(g + 1, false)));
           if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
           if (seqBad && (g > a || runLines_[a].fields > 1)) continue;
           // (A line break inside the running number itself: the number its

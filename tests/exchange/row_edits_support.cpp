@@ -1625,8 +1625,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "split in three, before fields + join to the next + split before field"},
     {Layout::Socs, Shape::Plain, "quote field + delete + replace by a word"},
     {Layout::Socs, Shape::Plain, "empty + join to the next + join to the next"},
-    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + break the line inside + TAB inside field"},
-    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + TAB inside field + break the line inside"},
 };
 
 }  // namespace
