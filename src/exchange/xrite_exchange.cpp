@@ -509,6 +509,12 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       // line without that value (missing, or no number) leaves the block's
       // specimen out: read as 0, it would be a value the file never held.
       const std::int64_t blockLine = in.LineNumber();
+      // A BEGIN_DATA line that goes on with a wavelength and its value (the
+      // line end after the keyword lost) holds the block's first value: read
+      // from the line after it, each value would stand a wavelength early.
+      double firstNm = 0, firstValue = 0;
+      const bool firstOnBegin =
+          Exchange::FieldNumber(Field(line, 2), firstNm) && Exchange::FieldNumber(Field(line, 3), firstValue);
       const std::int64_t madeBefore = f.Made();
       std::vector<std::int64_t> valueLines;  // the line of each value kept, for a message naming one
       auto layout = Exchange::RowLayout::Converted(2);
@@ -617,6 +623,10 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       else if (lines.Held() < wanted)
         f.LeaveOut(*s, in.LineNumber() + 1,
                    QStringLiteral("END_DATA comes after %1 of the %2 values of its block").arg(lines.Held()).arg(wanted));
+      else if (firstOnBegin)
+        f.LeaveOut(*s, blockLine,
+                   QStringLiteral("its first value stands on its BEGIN_DATA line, whose line end was lost: read from "
+                                  "the line after it, each value would stand a wavelength early"));
       else if (maybeCut)
         // Without END_DATA after it, the last value of the file may be cut,
         // as in every reader whose blocks end with END_DATA.

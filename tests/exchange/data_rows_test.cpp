@@ -2391,6 +2391,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 2"},
+      // A SOCS record whose BEGIN_DATA line runs on with its first value
+      // (its line end lost), with a value more after its last: read from the
+      // line after BEGIN_DATA, every value would stand a wavelength early.
+      {"SOCS", "a record's first value on its BEGIN_DATA line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 6;
+         if (l[i] != "BEGIN_DATA") throw std::logic_error("no BEGIN_DATA in record 3");
+         l[i] += "\t" + l[i + 1];
+         l.removeAt(i + 1);
+         l.insert(LineIs(l, "SAMPLE_LOC\t\"S04\"") - 2, "710\t50.00");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its first value stands on its BEGIN_DATA line, whose line end was lost"},
       // A SOCS record's count of values that announces none: its record is
       // left out, named with what the count holds.
       {"SOCS", "a record's NUMBER_OF_SETS 0", socsLine(3, 6, [](QByteArray& t) { t = "NUMBER_OF_SETS\t0"; }),

@@ -890,15 +890,16 @@ bool WrittenValue(const QByteArray& field) {
 }
 
 // The values a line of a SOCS block holds: one where its second field is a
-// value; two where it is two value lines whose line end between them was
-// lost (four values, the second wavelength past the first), which are two
-// of the block's rows all the same.
+// value; n where it is n value lines whose line ends between them were lost
+// (2n values, each wavelength past the one before), which are n of the
+// block's rows all the same.
 std::int64_t SocsValuesOn(const QList<QByteArray>& f) {
   if (f.size() < 2 || !WrittenValue(f[1])) return 0;
-  if (f.size() == 4 && WrittenValue(f[0]) && WrittenValue(f[2]) && WrittenValue(f[3]) &&
-      f[2].trimmed().toDouble() > f[0].trimmed().toDouble())
-    return 2;
-  return 1;
+  if (f.size() < 4 || f.size() % 2 != 0) return 1;
+  for (qsizetype k = 0; k < f.size(); ++k)
+    if (!WrittenValue(f[k]) || (k % 2 == 0 && k > 0 && f[k].trimmed().toDouble() <= f[k - 2].trimmed().toDouble()))
+      return 1;
+  return f.size() / 2;
 }
 
 struct SocsBlock {
@@ -1624,7 +1625,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "split before field + join to the next + drop field"},
     {Layout::Quorvel5, Shape::Plain, "split in three, before fields + join to the next + split before field"},
     {Layout::Socs, Shape::Plain, "quote field + delete + replace by a word"},
-    {Layout::Socs, Shape::Plain, "empty + join to the next + join to the next"},
 };
 
 }  // namespace
