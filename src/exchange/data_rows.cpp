@@ -281,7 +281,12 @@ QStringView DataRows::FirstWord(QStringView t) const {
 bool DataRows::RecordKeywordAhead() const {
   const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
   const qsizetype tab = t.indexOf(u'\t');
-  return layout_.recordKeyword(tab < 0 ? t : t.first(tab));
+  QStringView word = tab < 0 ? t : t.first(tab);
+  // (A keyword alone in quote marks is that keyword, no row of its name: it
+  // ends the block as where rows are counted past END_DATA.)
+  if (word.size() > 2 && word.startsWith(u'"') && word.endsWith(u'"') && CgatsText::TrimBlanksTabs(t) == word)
+    word = word.sliced(1, word.size() - 2);
+  return layout_.recordKeyword(word);
 }
 
 bool DataRows::IsEndWord(QStringView t) const {

@@ -2433,6 +2433,20 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // short; none of the next record's lines is read as its own.
       {"SOCS", "a word among a record's values, its END_DATA gone", socsEndDataGone(10, "abc", -3),
        "S01 S02 S04 S05", "line %2 (\"S03\"): line ", "data block holds", ", SPECTRUM, comes after 30 of the 31 values of its block"},
+      // The same with the next record's SPECTRUM line in quote marks: a
+      // keyword alone in them is that keyword, which ends the block, never a
+      // row of the record before it.
+      {"SOCS", "a word among a record's values, its END_DATA gone, SPECTRUM quoted",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 9;
+         l[i] = "abc";
+         const qsizetype end = LineIs(l, "SAMPLE_LOC\t\"S04\"") - 2;
+         l.removeAt(end);
+         l[end] = "\"SPECTRUM\"";
+         return static_cast<int>(LineIs(l, "SAMPLE_LOC\t\"S03\"") + 7);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): line ", "data block holds",
+       ", \"SPECTRUM\", comes after 30 of the 31 values of its block"},
       // A value line of a record made a comment: its END_DATA, named by its
       // own line, comes a value early.
       {"SOCS", "a value line made a comment",

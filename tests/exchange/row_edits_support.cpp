@@ -1624,7 +1624,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "join to the next + split in three, before fields + split before field"},
     {Layout::Quorvel5, Shape::Plain, "split before field + join to the next + drop field"},
     {Layout::Quorvel5, Shape::Plain, "split in three, before fields + join to the next + split before field"},
-    {Layout::Socs, Shape::Plain, "quote field + delete + replace by a word"},
 };
 
 }  // namespace
