@@ -329,6 +329,16 @@ class Reader {
             lines_.Skip();
             continue;
           }
+          // (So is a line of one piece that begins with a decimal point, the
+          // rest of the value before it wherever in the row: no wavelength
+          // nor identifier begins so, and counted as a field it would end
+          // the row a line early.)
+          if (!open && fields == 1 && (lead.startsWith(u'.') || lead.startsWith(u',')) && onePiece(lastValue, lead))
+              [[unlikely]] {
+            lastValue += lead;
+            lines_.Skip();
+            continue;
+          }
           // A line that begins with neither a number nor a quote mark (a word
           // and a number, free text) holds none of a row's fields: the row
           // goes on past it, without it, as a block's rows do.
