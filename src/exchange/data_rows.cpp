@@ -2625,14 +2625,14 @@ bool DataRows::Next(DataRow& row) {
           // which changes nothing for the reader (the file's identifier line
           // again), ends none of that: the rows after it stand outside too.
           // Nor does END_DATA again: outside the block it ends nothing.)
-          const auto wordLineAhead = [this] {
+          const auto wordAhead = [this] {
             const Line& l = Ahead();
-            if (l.endData) return true;
-            if (l.noField || l.keyword || l.whole || l.comment) return false;
+            if (l.endData || l.noField || l.keyword || l.whole || l.comment) return false;
             const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
             return !t.isEmpty() && t.front().isLetter() && !CgatsText::IsHeaderKeyword(FirstWord(t)) &&
                    FieldsFitNoRow(CgatsText::SplitRow(t, layout_.FieldSeparator()));
           };
+          const auto wordLineAhead = [this, &wordAhead] { return Ahead().endData || wordAhead(); };
           // (Nor does a keyword line of a header other than BEGIN_DATA right
           // after a row short of its fields, where rows begin with a quoted
           // identifier: the lines after it up to the next row are that row's
@@ -2673,14 +2673,21 @@ bool DataRows::Next(DataRow& row) {
             // from its own first line, and BEGIN_DATA a keyword line inside.
             // (That row is the last of the rows passed, after a word line
             // among them too.)
-            // (Empty lines between that row and BEGIN_DATA part nothing.)
+            // (Empty lines between that row and BEGIN_DATA part nothing, nor
+            // do lines of a word or a "#" that fit no row: inside the block
+            // they are lines inside that row, named as what they are.)
             RowsPast& last = further.empty() ? outside : further.back();
             const std::int64_t beginAt = in_.LineNumber();
             bool adjoins = last.to + 1 == beginAt;
             if (!adjoins && rowsQuoted_ && last.rows > 0 && last.to + 1 < beginAt) [[unlikely]] {
               in_.BackTo(last.to);
               aheadLine_ = -1;
-              while (in_.LineNumber() + 1 < beginAt && Ahead().noField) in_.Skip();
+              const auto hashAhead = [this] {
+                const Line& l = Ahead();
+                const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+                return !l.whole && !l.endData && t.startsWith(u'#');
+              };
+              while (in_.LineNumber() + 1 < beginAt && (Ahead().noField || wordAhead() || hashAhead())) in_.Skip();
               adjoins = in_.LineNumber() + 1 == beginAt;
               in_.BackTo(beginAt);
               aheadLine_ = -1;
