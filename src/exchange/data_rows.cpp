@@ -560,6 +560,13 @@ std::int64_t DataRows::QuotedTail() const {
   std::int64_t j = have_;
   while (j > from && all(j).startsWith(QLatin1Char('"'))) --j;
   if (j == have_ || !NumberLed(all(j))) return 0;
+  // (Where rows hold pairs, each field after the identifiers is a number: a
+  // quoted text that no number leads is the next row's, whatever the count
+  // of the row before, one of whose fields may be lost.)
+  if (layout_.wavelengthField > 0) {
+    const QStringView head = all(j + 1).sliced(1);
+    if (!head.isEmpty() && head.front() != u'"' && !NumberLed(head)) return have_ - j;
+  }
   // Only past a whole row: where the row those fields end (from its own
   // quote-led line on) is short of its fields without them, they are its
   // last values, quoted, and the next line begins the next row.

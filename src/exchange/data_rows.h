@@ -458,7 +458,8 @@ class DataRows {
   // The quote-led fields that end the run's last line after a number (a
   // row's last values, then some of the next row's identifiers, the line
   // end between them lost), or 0: none where the row they end is short of
-  // its fields without them (its own last values, quoted).
+  // its fields without them (its own last values, quoted), unless its values
+  // are pairs and the first of those fields is a text (no value's).
   std::int64_t QuotedTail() const;
   // Where a spreadsheet's first line holds no whole row and a number leads
   // it, its first line further on that is whole, or that a word leads,

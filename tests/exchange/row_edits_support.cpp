@@ -1619,9 +1619,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "replace by a word + delete + insert a line before \"END_DATA\""},
     {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + a blank inside the name and the line end lost: + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "add a field at the end + join to the next + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
-    {Layout::Quorvel5, Shape::Plain, "join to the next + split in three, before fields + split before field"},
-    {Layout::Quorvel5, Shape::Plain, "split before field + join to the next + drop field"},
-    {Layout::Quorvel5, Shape::Plain, "split in three, before fields + join to the next + split before field"},
 };
 
 }  // namespace
