@@ -99,6 +99,12 @@ namespace {
 // fields, as only a row's first few lines are tried glued.
 bool GluedAt(std::uint64_t glue, std::size_t k) { return k < 64 && ((glue >> k) & 1) != 0; }
 
+// What a field holds between its quote marks, where it is one quoted text
+// ("S01", "SPECTRUM"); the field itself otherwise.
+QStringView Unquoted(QStringView f) {
+  return f.size() > 2 && f.startsWith(u'"') && f.endsWith(u'"') ? f.sliced(1, f.size() - 2) : f;
+}
+
 // Whether a line begins or ends inside a quoted field that a line break
 // parts: its first field holds a quote mark it does not begin with (the mark
 // closes what the line before opened), or its last field begins with one it
@@ -281,12 +287,10 @@ QStringView DataRows::FirstWord(QStringView t) const {
 bool DataRows::RecordKeywordAhead() const {
   const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
   const qsizetype tab = t.indexOf(u'\t');
-  QStringView word = tab < 0 ? t : t.first(tab);
+  const QStringView word = tab < 0 ? t : t.first(tab);
   // (A keyword alone in quote marks is that keyword, no row of its name: it
   // ends the block as where rows are counted past END_DATA.)
-  if (word.size() > 2 && word.startsWith(u'"') && word.endsWith(u'"') && CgatsText::TrimBlanksTabs(t) == word)
-    word = word.sliced(1, word.size() - 2);
-  return layout_.recordKeyword(word);
+  return layout_.recordKeyword(CgatsText::TrimBlanksTabs(t) == word ? Unquoted(word) : word);
 }
 
 bool DataRows::IsEndWord(QStringView t) const {
@@ -500,8 +504,7 @@ bool RunsOnValue(QStringView value, QStringView number) {
 // keyword line alone, no row of its name.
 bool QuotedKeywordAlone(const CgatsText::SplitRow& fields) {
   const QStringView first = fields(1);
-  return fields.Count() == 1 && first.size() > 2 && first.startsWith(u'"') && first.endsWith(u'"') &&
-         CgatsText::IsHeaderKeyword(first.mid(1, first.size() - 2));
+  return fields.Count() == 1 && Unquoted(first).size() < first.size() && CgatsText::IsHeaderKeyword(Unquoted(first));
 }
 
 // Whether a row is a line of a header's keyword alone, bare (its first word)
@@ -545,9 +548,8 @@ bool DataRows::RunNumbered() {
     double v = 0;
     // (A running number between quote marks is that number, as a quoted
     // SAMPLE_ID is its text: the rows after it run on from it.)
-    QStringView first = FirstWord(QStringView(*runText_).mid(runLines_.front().from));
-    if (first.size() > 2 && first.startsWith(u'"') && first.endsWith(u'"')) first = first.sliced(1, first.size() - 2);
-    runNumbered_ = WholeNumber(first, v);
+    const QStringView first = FirstWord(QStringView(*runText_).mid(runLines_.front().from));
+    runNumbered_ = WholeNumber(Unquoted(first), v);
     runNumber_ = runNumbered_ ? v : 0;
   }
   return runNumbered_;

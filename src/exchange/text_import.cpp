@@ -323,18 +323,13 @@ class Reader {
           if (SameWord(Field(converted, 1), QLatin1StringView("END_DATA"))) break;
           const std::int64_t fields = CgatsText::FieldCount(converted) - 1;
           const QStringView lead = Field(converted, 1);
-          if (holds) [[unlikely]] {
-            if (fields != 1 || !onePiece(lastValue, lead)) break;
-            lastValue += lead;
-            lines_.Skip();
-            continue;
-          }
+          const bool rest = fields == 1 && onePiece(lastValue, lead);
+          if (holds && !rest) break;
           // (So is a line of one piece that begins with a decimal point, the
           // rest of the value before it wherever in the row: no wavelength
           // nor identifier begins so, and counted as a field it would end
           // the row a line early.)
-          if (!open && fields == 1 && (lead.startsWith(u'.') || lead.startsWith(u',')) && onePiece(lastValue, lead))
-              [[unlikely]] {
+          if (holds || (!open && rest && (lead.startsWith(u'.') || lead.startsWith(u',')))) [[unlikely]] {
             lastValue += lead;
             lines_.Skip();
             continue;
