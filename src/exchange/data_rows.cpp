@@ -734,6 +734,18 @@ bool DataRows::SureStart(const Line& l) {
                        (tail < layout_.identifiers && tail + l.fields <= wholeAt_)))
         return false;
     }
+    // Where rows hold pairs, a line of a quoted whole number and a number
+    // alone, inside a row short of its fields, is a pair whose wavelength
+    // is written another way, whatever count of identifiers the format
+    // names: an identifier line holds quoted texts, no number after its
+    // first.
+    if (layout_.wavelengthField > 0 && l.fields == 2 && !runLines_.empty() && RowHave() < layout_.fields) [[unlikely]] {
+      const CgatsText::SplitRow f(t, QChar(u'\t'));
+      const QStringView q = f(1);
+      double v = 0;
+      if (q.size() >= 3 && q.endsWith(u'"') && WholeNumber(q.mid(1, q.size() - 2), v) && FieldNumber(f(2), v))
+        return false;
+    }
     // An identifier line holds the row's identifiers, or fewer, each quoted
     // (one whose line end came early): a line short of them with a field
     // that is no quoted text (a pair's quoted wavelength, then its value)
@@ -2777,7 +2789,12 @@ bool DataRows::Next(DataRow& row) {
     f_.NoteWordLine(path_, row.firstLine, FirstWord(first).toString(), row.afterRowOnLine);
   }
   ++read_;
-  lastShort_ = row.whole ? -1 : row.Count();
+  // (Where rows begin with a quoted identifier, a row that lost its
+  // identifiers alone, every pair after them still there, lacks nothing at
+  // its end: no lines after END_DATA are its rest.)
+  const bool onlyIdsLost = rowsQuoted_ && layout_.wavelengths >= 3 && layout_.identifiers > 0 &&
+                           row.Count() == layout_.fields - layout_.identifiers && NumberLed(row.fields(1));
+  lastShort_ = row.whole || onlyIdsLost ? -1 : row.Count();
   row.numberLost = !row.whole && Numbered() && row.Count() == layout_.fields - 1 && !row.fields(1).isEmpty() &&
                    !NumberLed(row.fields(1));
   lastRow_ = &row;

@@ -686,11 +686,20 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
   // A keyword line is none: a line that begins otherwise may be a row (a
   // quoted identifier, a number, a name), which only the layout's reading
   // tells.
+  const std::int64_t rowOnFormatEnd = std::exchange(rowOnFormatEnd_, 0);
   if (next.isEmpty() || next.front() == u'#') return false;
   if (next.front().isLetter()) {
     qsizetype word = 0;
     while (word < next.size() && next[word] != u'\t' && next[word] != u' ') ++word;
     if (CgatsText::IsHeaderKeyword(next.first(word))) {
+      // Where rows begin with a quoted identifier, END_DATA_FORMAT, which
+      // takes no value, with one after it begins a row there (the line end
+      // lost before it): the lines after it that hold that row's rest are
+      // said from this line, where the row begins.
+      if (outsideLayout_->quoteBeginsRow &&
+          next.first(word).compare(QLatin1StringView("END_DATA_FORMAT"), Qt::CaseInsensitive) == 0 &&
+          CgatsText::TrimBlanksTabs(next.sliced(word)).startsWith(u'"'))
+        rowOnFormatEnd_ = in.LineNumber() + 1;
       // Unless it goes on, after its keyword's value, with a whole row of
       // the layout (the line end before that row lost): the row stands
       // outside every block as well, said with its line; the keyword is the
@@ -730,6 +739,7 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
     ++outsideMisses_;
     return false;
   }
+  if (rowOnFormatEnd > 0 && past.from == rowOnFormatEnd + 1) past.from = rowOnFormatEnd;
   // Where rows begin with a quoted identifier, a row short of its fields
   // right before BEGIN_DATA, with a line after it that begins no row, goes
   // on past it: the block is read from that row's first line, BEGIN_DATA a

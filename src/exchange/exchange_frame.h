@@ -418,6 +418,9 @@ class ImportFrame {
   bool outside_ = false;
   std::int64_t rowsSaidOutside_ = 0;  // RowsSaidOutside()
   bool blockHere_ = false;
+  // The END_DATA_FORMAT line that goes on with a row's quoted identifiers
+  // (its line end lost), where PassRowsOutside just saw one, or 0.
+  std::int64_t rowOnFormatEnd_ = 0;
   QString noRowPath_;
   // Keyword lines inside data blocks: how many, and the first.
   std::int64_t keywordLines_ = 0, keywordLine_ = 0;
