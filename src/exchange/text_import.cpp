@@ -268,15 +268,21 @@ class Reader {
       // row spread over lines), up to the next quote-led line, are its own:
       // passed over with it, never named as a row; so are the quote-led
       // lines that complete it within its identifiers (a row split after
-      // one of them), as the rows of a block are gathered. Another field
+      // one of them), as the rows of a block are gathered. So is a
+      // version-5 row's first pair there, a row that lost its identifier
+      // line: its pairs are counted as after its identifiers. Another field
       // there begins no row, and is not read.
       const QStringView joinedId = Field(line, 2);
-      if (joinedId.startsWith(u'"')) {
+      double wavelength = 0, value = 0;
+      const bool pairJoined = v5_ && nmPos_ >= 1 && Exchange::FieldNumber(joinedId, wavelength) &&
+                              wavelength == std::trunc(wavelength) && Exchange::FieldNumber(Field(line, 3), value);
+      if (joinedId.startsWith(u'"') || pairJoined) {
         auto joined = Exchange::ImportFrame::NewSpecimen();
-        joined->Id1 = Identifier(joinedId);
+        if (!pairJoined) joined->Id1 = Identifier(joinedId);
         const std::int64_t at = LineNumber();
         const std::int64_t ids = std::max({id1Pos_, id2Pos_, id3Pos_});
-        std::int64_t have = CgatsText::FieldCount(line) - 2;  // the keyword, and the TAB that ends the line
+        // (the keyword, and the TAB that ends the line)
+        std::int64_t have = CgatsText::FieldCount(line) - 2 + (pairJoined ? nmPos_ - 1 : 0);
         // Whether a converted line ends inside a quoted text (its last field
         // opens a quote mark it does not close): a line break parted that
         // text, whose rest begins the next line, a line of this row however
