@@ -337,6 +337,7 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
   if (first) {
     row.lineStarts.clear();
+    row.gluedStarts = 0;
     row.firstLine = in_.LineNumber() + 1;
     row.longLine = 0;
     have_ = 0;
@@ -626,7 +627,10 @@ bool DataRows::WholeOnlyByCount(const DataRow& row, std::int64_t after) const {
   for (std::size_t k = 1; k < row.lineStarts.size(); ++k) {
     const QStringView first = all(row.lineStarts[k].first);
     if (!NumberLed(first) && !first.startsWith(QLatin1Char('"'))) return true;
-    parted = parted || (pairs && (row.lineStarts[k].first - layout_.wavelengthField) % 2 != 0);
+    // (A line that begins with the rest of a value glued back to its head
+    // moved no field: the count still tells.)
+    const bool glued = k < 64 && (row.gluedStarts >> k & 1) != 0;
+    parted = parted || (pairs && !glued && (row.lineStarts[k].first - layout_.wavelengthField) % 2 != 0);
   }
   return parted;
 }
@@ -2569,6 +2573,7 @@ void DataRows::ReadRun(DataRow& row) {
       r.text += QStringView(run).mid(past.from, past.to - past.from);
     }
     r.lineStarts.clear();
+    r.gluedStarts = 0;
     std::int64_t have = 0;
     for (std::size_t i = a; i <= b; ++i) {
       const RunLine& l = runLines_[i];
@@ -2580,8 +2585,10 @@ void DataRows::ReadRun(DataRow& row) {
       }
       const bool glued = i > a && GluedAt(glues[g], i - 1 - a);
       const bool open = i > a && l.startsOpen;
-      if (r.lineStarts.empty() || r.lineStarts.back().second != l.line)
+      if (r.lineStarts.empty() || r.lineStarts.back().second != l.line) {
+        if (glued && r.lineStarts.size() < 64) r.gluedStarts |= std::uint64_t{1} << r.lineStarts.size();
         r.lineStarts.emplace_back(glued ? have : have + 1, l.line);
+      }
       have += l.fields - (glued || open ? 1 : 0);
     }
     r.gathered = have;

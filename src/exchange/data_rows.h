@@ -231,6 +231,9 @@ struct DataRow {
 
   // Where each line's fields begin: (first field, line), in order.
   std::vector<std::pair<std::int64_t, std::int64_t>> lineStarts;
+  // Bit k: line start k begins inside the field before it, the rest of a
+  // field a line break parted, glued back (the first 64 starts).
+  std::uint64_t gluedStarts = 0;
 };
 
 // The rows of one data block, gathered from its lines by one rule in every
