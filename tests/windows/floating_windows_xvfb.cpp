@@ -962,6 +962,7 @@ class FloatingWindowsTest : public QObject {
       w->windowHandle()->setFramePosition(at);
       QVERIFY2(QTest::qWaitFor([&] { return FrameOnScreen(w).topLeft() == at; }, kWindowManagerBound),
                "the window manager did not put the measuring window where asked");
+      QVERIFY(Settle());
       Activate(IdOf(patch), Connection());
       QVERIFY2(QTest::qWaitFor([&] { return ActiveWindow() == IdOf(patch) && Above(IdOf(patch), IdOf(w)); },
                                kWindowManagerBound),
@@ -1026,7 +1027,11 @@ class FloatingWindowsTest : public QObject {
                              kWindowManagerBound),
              "the window manager did not put the two windows where asked");
     // The user clicks the measuring window: the window manager activates it
-    // and raises it over the patch.
+    // and raises it over the patch. (Once what the program asked of the
+    // window manager is carried out: the click comes on another connection,
+    // and a request of the program's handled after it, on a loaded machine,
+    // would stack the windows again.)
+    QVERIFY(Settle());
     Activate(IdOf(w), Connection());
     QVERIFY2(QTest::qWaitFor([&] { return ActiveWindow() == IdOf(w) && Above(IdOf(w), IdOf(patch)); },
                              kWindowManagerBound),
