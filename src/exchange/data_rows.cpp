@@ -36,6 +36,8 @@ bool FieldNumber(QStringView field, const Platform::NumberFormat& fmt, double& v
   return Platform::ReadLeadingNumber(field, Platform::NumberReading::DotOrComma, fmt, value);
 }
 
+bool WholeNumber(QStringView field, double& v) { return FieldNumber(field, v) && v == std::trunc(v); }
+
 DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, const RowLayout& layout,
                    std::int64_t announced)
     : f_(f),
@@ -470,8 +472,6 @@ bool HoldsNumber(const CgatsText::SplitRow& fields) {
   }
   return false;
 }
-
-bool WholeNumber(QStringView field, double& v) { return FieldNumber(field, v) && v == std::trunc(v); }
 
 // Whether a field holds a value as a writer writes one: a number, and no
 // head of one that ends at its decimal point (a line break right after it).

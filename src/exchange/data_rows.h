@@ -692,6 +692,9 @@ class SpectralFields {
 bool FieldNumber(QStringView field, double& value);
 // The same in the number format `fmt`, for a reader of many fields.
 bool FieldNumber(QStringView field, const Platform::NumberFormat& fmt, double& value);
+// Whether a field holds a whole number (FieldNumber's), as a wavelength is
+// written.
+bool WholeNumber(QStringView field, double& v);
 // Whether a text begins as a number does: a digit, a sign, "." or ",".
 inline bool NumberLed(QStringView t) {
   const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();

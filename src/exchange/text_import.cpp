@@ -274,8 +274,8 @@ class Reader {
       // there begins no row, and is not read.
       const QStringView joinedId = Field(line, 2);
       double wavelength = 0, value = 0;
-      const bool pairJoined = v5_ && nmPos_ >= 1 && Exchange::FieldNumber(joinedId, wavelength) &&
-                              wavelength == std::trunc(wavelength) && Exchange::FieldNumber(Field(line, 3), value);
+      const bool pairJoined = v5_ && nmPos_ >= 1 && Exchange::WholeNumber(joinedId, wavelength) &&
+                              Exchange::FieldNumber(Field(line, 3), value);
       if (joinedId.startsWith(u'"') || pairJoined) {
         auto joined = Exchange::ImportFrame::NewSpecimen();
         if (!pairJoined) joined->Id1 = Identifier(joinedId);
