@@ -322,7 +322,7 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     const std::int64_t over = have + count - 1 - need;
     const bool rest = count < need && over >= -1 && over <= 1 &&
                       !((have >= need || over > 0) && number >= 0 && FieldNumber(first, v) && v == number + 1);
-    if (numbered ? FieldNumber(first, v) && v == std::trunc(v) && !rest : !NumberLed(first)) break;
+    if (numbered ? WholeNumber(first, v) && !rest : !NumberLed(first)) break;
     if (over > (rest ? 1 : 0)) break;
     // (A word is no value, nor the rest of one: where the row's next field
     // and the rest of its last both stand where values do, it begins the

@@ -186,7 +186,7 @@ QString NextNonBlank(LineSource& in) {
   // next running number after it: each is named, and the last of them,
   // short of its fields, goes on with the lines after it.
   double number = -1;
-  if (!Exchange::FieldNumber(Field(line, 2), number) || number != std::trunc(number)) number = -1;
+  if (!Exchange::WholeNumber(Field(line, 2), number)) number = -1;
   const ImportFrame::JoinedRows whole = f.LeaveOutWholeOnBeginData(
       line, at, joinedFields, formatFields,
       [&](std::int64_t from) {
@@ -291,8 +291,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         // rows: its other fields may stand on the lines after.)
         if (formatFields > 0 && (joinedFields >= formatFields ||
                                  (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)) ||
-                                 (joinedFields >= 1 && Exchange::FieldNumber(Field(line, 2), joinedValue) &&
-                                  joinedValue == std::trunc(joinedValue)))) {
+                                 (joinedFields >= 1 && Exchange::WholeNumber(Field(line, 2), joinedValue)))) {
           rowsRead += LeaveOutJoinedRows(f, in, line, joinedFields, formatFields);
         }
         blockMet = true;

@@ -194,20 +194,19 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         double number = 0;
         if (nextFirst.isEmpty() || CgatsText::IsHeaderKeyword(nextFirst) ||
             nextFirst.compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0 ||
-            (Exchange::FieldNumber(nextFirst, number) && number == std::trunc(number)))
+            Exchange::WholeNumber(nextFirst, number))
           return false;
         return CgatsText::FieldCount(next) - 1 < std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
       };
       if ((joinedFields >= std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1) && !wordsOnly) ||
           (firstColumn > 0 && joinedFields >= firstColumn &&
            Exchange::FieldNumber(Field(line, firstColumn + 1), joinedValue)) ||
-          (numbered && joinedFields >= 1 && Exchange::FieldNumber(Field(line, 2), joinedValue) &&
-           joinedValue == std::trunc(joinedValue)) ||
+          (numbered && joinedFields >= 1 && Exchange::WholeNumber(Field(line, 2), joinedValue)) ||
           nameBegins()) {
         const std::int64_t at = in.LineNumber();
         const std::int64_t need = std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
         double number = -1;
-        if (!numbered || !Exchange::FieldNumber(Field(line, 2), number) || number != std::trunc(number)) number = -1;
+        if (!numbered || !Exchange::WholeNumber(Field(line, 2), number)) number = -1;
         // The line may hold more rows than one, each a row's fields long and
         // the next begun as the first: with the next running number where
         // the first holds one, else with a field that holds no number, as
