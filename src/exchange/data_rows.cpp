@@ -629,8 +629,8 @@ bool DataRows::WholeOnlyByCount(const DataRow& row, std::int64_t after) const {
     if (!NumberLed(first) && !first.startsWith(QLatin1Char('"'))) return true;
     // (A line that begins with the rest of a value glued back to its head
     // moved no field: the count still tells.)
-    const bool glued = k < 64 && (row.gluedStarts >> k & 1) != 0;
-    parted = parted || (pairs && !glued && (row.lineStarts[k].first - layout_.wavelengthField) % 2 != 0);
+    parted = parted ||
+             (pairs && !GluedAt(row.gluedStarts, k) && (row.lineStarts[k].first - layout_.wavelengthField) % 2 != 0);
   }
   return parted;
 }
@@ -747,8 +747,7 @@ bool DataRows::SureStart(const Line& l) {
       const CgatsText::SplitRow f(t, QChar(u'\t'));
       const QStringView q = f(1);
       double v = 0;
-      if (q.size() >= 3 && q.endsWith(u'"') && WholeNumber(q.mid(1, q.size() - 2), v) && FieldNumber(f(2), v))
-        return false;
+      if (Unquoted(q).size() < q.size() && WholeNumber(Unquoted(q), v) && FieldNumber(f(2), v)) return false;
     }
     // An identifier line holds the row's identifiers, or fewer, each quoted
     // (one whose line end came early): a line short of them with a field
