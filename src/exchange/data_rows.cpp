@@ -2037,9 +2037,11 @@ void DataRows::ReadRun(DataRow& row) {
     std::int64_t fieldsWhole = 0;  // the fields of those lines
     bool takesRow = false;
     bool crossedBack = false;  // a line of it after its first goes back (RunLine::goesBack)
+    bool quoteLedAfter = false;  // a line of it after its first begins with a quote mark
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
+      quoteLedAfter = quoteLedAfter || (multi && r.In(run).startsWith(QLatin1Char('"')));
       // (A line of words that fits no row is no piece of it: its fields are
       // none of the row's.)
       const std::int64_t countBefore = count - wordFields;
@@ -2089,14 +2091,21 @@ void DataRows::ReadRun(DataRow& row) {
         if (multi && wordLine[b]) wordFields += r.fields;
       }
       // (At most one field over a row's most, a line break inside a field;
-      // where rows begin with a quote mark, their lines up to the next one.)
+      // where rows begin with a quote mark, their lines up to the next one,
+      // up to two rows' fields, and one more where no line after its first
+      // begins with a quote mark: a field added, or a line break inside
+      // one, beside the fields of a row that lost its quote-led line, so
+      // that a row over its count whose lines no other row's start marks is
+      // left out whole, named by its own first line, not cut into rows that
+      // no line of it begins.)
       // (Where rows stand on one line, two over, a line break inside a field
       // of a row one over: see below.)
       // (A line of more than a row's fields goes on up to two rows' fields:
       // where the header announces more fields than its format names, two
       // rows of those, as its rows may hold them.)
       if (multi &&
-          (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - (layout_.spansLines ? 1 : 2) > wholeAt_) &&
+          (rowsQuoted_ ? count - wholeAt_ - (quoteLedAfter ? 0 : 1) > wholeAt_
+                       : count - (layout_.spansLines ? 1 : 2) > wholeAt_) &&
           !(overfull && count - 1 <= 2 * std::max(wholeAt_, layout_.announcedFields)))
         break;
       const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;

@@ -1614,7 +1614,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + replace by a word + drop field"},
     {Layout::Murakami, Shape::Plain, "join to the next + replace by a word + drop field"},
     {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + a blank inside the name and the line end lost: + break the line inside"},
-    {Layout::Quorvel5, Shape::Plain, "add a field at the end + join to the next + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
 };
 
 }  // namespace
