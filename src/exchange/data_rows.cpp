@@ -1929,6 +1929,10 @@ void DataRows::ReadRun(DataRow& row) {
         if ((rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
             (namesTold_ && (NumberLed(field) || (cells && field.isEmpty()))))
           bad = true;
+        // (Where a line's quote marks enclose its texts, a first field that
+        // holds one alone is a piece of a quoted text that a line break
+        // parted, no row's first field as its writer wrote it.)
+        if (!cells && field.count(u'"') % 2 == 1) bad = true;
       }
       // A row after the run's first runs its number on from the rows
       // before it in the reading (a row between them may be gone).
@@ -1936,6 +1940,10 @@ void DataRows::ReadRun(DataRow& row) {
       // (Nor past the rows the count leaves the block: rows may be gone
       // between two, never more than it announced.)
       if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad && !runsOn(v)) bad = seqBad = numberLost = true;
+      // (Where the run's first row bears no number, a row after it still
+      // numbers below the whole row after the run.)
+      if (at == 1 && a > 0 && !runNumbered_ && Numbered() && !bad && !(v < nextNumber))
+        bad = seqBad = numberLost = true;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
       // another row's identifiers, split from it over lines.
