@@ -1871,6 +1871,9 @@ void DataRows::ReadRun(DataRow& row) {
   std::vector<Candidate> candidates;
   std::vector<std::size_t> from(m + 1, 0);
   std::vector<std::uint64_t> glueOf(m + 1, 0);
+  // The running number of the last numbered row of the reading up to each
+  // line (running numbers rise: a row after it numbers above it).
+  std::vector<double> lastNumber(m + 1, -std::numeric_limits<double>::infinity());
   cost[0] = 0;
   ways[0] = 1;
   const auto fieldAt = [&](std::size_t i, bool last) {
@@ -1916,6 +1919,7 @@ void DataRows::ReadRun(DataRow& row) {
     // fields from the row before as a row without the quote mark does.)
     bool idsRunOn = false;
     double start = 0, step = 0;
+    double rowNumber = -std::numeric_limits<double>::infinity();  // its own, where it keeps one
     // Whether a row's running number runs on from the rows before it in the
     // reading, below the whole row's after the run and within the count.
     const auto runsOn = [&](double v) {
@@ -1941,9 +1945,11 @@ void DataRows::ReadRun(DataRow& row) {
       // between two, never more than it announced.)
       if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad && !runsOn(v)) bad = seqBad = numberLost = true;
       // (Where the run's first row bears no number, a row after it still
-      // numbers below the whole row after the run.)
-      if (at == 1 && a > 0 && !runNumbered_ && Numbered() && !bad && !(v < nextNumber))
+      // numbers below the whole row after the run, and above the last
+      // numbered row before it in the reading.)
+      if (at == 1 && a > 0 && !runNumbered_ && Numbered() && !bad && !(v < nextNumber && v > lastNumber[a]))
         bad = seqBad = numberLost = true;
+      if (at == 1 && Numbered() && !bad) rowNumber = v;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
       // another row's identifiers, split from it over lines.
@@ -2491,6 +2497,7 @@ void DataRows::ReadRun(DataRow& row) {
         rows[k] = rows[a] + 1;
         fewestRows[k] = fewestRows[a] + holds;
         glueOf[k] = glue;
+        lastNumber[k] = numberLost ? lastNumber[a] : std::max(lastNumber[a], rowNumber);
       } else if (c == cost[k]) {
         fewestRows[k] = std::min(fewestRows[k], fewestRows[a] + holds);
         // Alike: the reading of more rows (each named by its own first line),
@@ -2508,6 +2515,7 @@ void DataRows::ReadRun(DataRow& row) {
           from[k] = a;
           rows[k] = rows[a] + 1;
           glueOf[k] = glue;
+          lastNumber[k] = numberLost ? lastNumber[a] : std::max(lastNumber[a], rowNumber);
         }
       }
     }
