@@ -2761,11 +2761,16 @@ bool DataRows::Next(DataRow& row) {
               // number, or one whose fields fit no row (a word and a number),
               // is no row's and ends none: named as what it is, as inside a
               // block.)
+              // (A line that opens a quoted identifier which a line break
+              // parted, where no line before it leaves a quote open, begins
+              // the next row as a quoted one does.)
+              bool openBefore = false;
               while (!in_.AtEnd()) {
                 const Line& l = Ahead();
+                const bool leavesOpen = !l.asItStands && l.quoteGoesOn;
                 if (!l.noRow && l.wordLed) {
-                  if (l.quoted || l.endData) break;
                   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+                  if (l.quoted || l.endData || (leavesOpen && !openBefore && t.startsWith(QLatin1Char('"')))) break;
                   const CgatsText::SplitRow fields(t, QChar(u'\t'));
                   const bool letter = !t.isEmpty() && t.front().isLetter();
                   if (!HoldsNumber(fields) && !(l.fields >= layout_.fields && letter))
@@ -2775,6 +2780,7 @@ bool DataRows::Next(DataRow& row) {
                   else
                     break;
                 }
+                openBefore = openBefore != leavesOpen;
                 Skip();
               }
               aheadLine_ = -1;
