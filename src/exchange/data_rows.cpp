@@ -2497,7 +2497,7 @@ void DataRows::ReadRun(DataRow& row) {
         rows[k] = rows[a] + 1;
         fewestRows[k] = fewestRows[a] + holds;
         glueOf[k] = glue;
-        lastNumber[k] = numberLost ? lastNumber[a] : std::max(lastNumber[a], rowNumber);
+        lastNumber[k] = std::max(lastNumber[a], rowNumber);
       } else if (c == cost[k]) {
         fewestRows[k] = std::min(fewestRows[k], fewestRows[a] + holds);
         // Alike: the reading of more rows (each named by its own first line),
@@ -2515,7 +2515,7 @@ void DataRows::ReadRun(DataRow& row) {
           from[k] = a;
           rows[k] = rows[a] + 1;
           glueOf[k] = glue;
-          lastNumber[k] = numberLost ? lastNumber[a] : std::max(lastNumber[a], rowNumber);
+          lastNumber[k] = std::max(lastNumber[a], rowNumber);
         }
       }
     }
@@ -2761,16 +2761,21 @@ bool DataRows::Next(DataRow& row) {
               // number, or one whose fields fit no row (a word and a number),
               // is no row's and ends none: named as what it is, as inside a
               // block.)
-              // (A line that opens a quoted identifier which a line break
-              // parted, where no line before it leaves a quote open, begins
-              // the next row as a quoted one does.)
-              bool openBefore = false;
+              // (So does a line that begins with a quote mark alone, which
+              // may close a quote the line before left open (so Line::quoted
+              // is not set): where the line before ends inside none, it opens
+              // a quoted identifier that a line break parted.)
+              bool endedInQuote = false;  // the line before ends inside a quoted field
               while (!in_.AtEnd()) {
                 const Line& l = Ahead();
-                const bool leavesOpen = !l.asItStands && l.quoteGoesOn;
+                const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+                // (Only a line not taken as it stands holds a quote mark.)
+                const int breaks = l.noField || l.asItStands ? 0
+                                   : BreaksQuote(t, layout_.FieldSeparator(),
+                                                 layout_.split == RowLayout::Split::Converted);
                 if (!l.noRow && l.wordLed) {
-                  const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-                  if (l.quoted || l.endData || (leavesOpen && !openBefore && t.startsWith(QLatin1Char('"')))) break;
+                  const bool opensAlone = (breaks & 1) != 0 && !endedInQuote && t.startsWith(QLatin1Char('"'));
+                  if (l.quoted || l.endData || opensAlone) break;
                   const CgatsText::SplitRow fields(t, QChar(u'\t'));
                   const bool letter = !t.isEmpty() && t.front().isLetter();
                   if (!HoldsNumber(fields) && !(l.fields >= layout_.fields && letter))
@@ -2780,7 +2785,7 @@ bool DataRows::Next(DataRow& row) {
                   else
                     break;
                 }
-                openBefore = openBefore != leavesOpen;
+                endedInQuote = (breaks & 2) != 0;
                 Skip();
               }
               aheadLine_ = -1;
