@@ -541,6 +541,14 @@ bool TextPieces(QStringView left, QStringView right) {
   return right.endsWith(u'"') && right.indexOf(u'"') == right.size() - 1;
 }
 
+// Whether the fields of a line of two are a pair whose wavelength is
+// written in quote marks: a quoted whole number, then a number. An
+// identifier line holds quoted texts and no number after its first.
+bool QuotedWavelengthPair(const CgatsText::SplitRow& fields) {
+  const QStringView q = fields(1);
+  double v = 0;
+  return Unquoted(q).size() < q.size() && WholeNumber(Unquoted(q), v) && FieldNumber(fields(2), v);
+}
 
 }  // namespace
 
@@ -581,6 +589,12 @@ std::int64_t DataRows::QuotedTail() const {
   // wavelength's value, quoted, whatever the row's count.
   if (layout_.wavelengthField > 0 && at >= layout_.wavelengthField && (at - layout_.wavelengthField) % 2 == 0)
     [[unlikely]]
+    return 0;
+  // So is the quoted field of a line that holds a whole number before it
+  // and nothing else, a pair line as it is written, where a line break
+  // earlier in the row has put a field more before it.
+  double w = 0;
+  if (layout_.wavelengthField > 0 && j == from && have_ == j + 1 && WholeNumber(all(j), w)) [[unlikely]]
     return 0;
   return at < layout_.fields ? 0 : have_ - j;
 }
@@ -720,11 +734,20 @@ bool DataRows::SureStart(const Line& l) {
     const QString last = QStringView(*runText_).mid(all(starts[k - 1].first).data() - runText_->constData()).toString();
     return Keeps(last, have_ - starts[k - 1].first + 1, false);
   };
-  // A line that begins inside a quoted field goes on with the line before.
-  if (!l.asItStands && l.quoteGoesOn) return false;
-  if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-  if (rowsQuoted_ && l.quoted) {
+  // A line that begins inside a quoted field goes on with the line before.
+  // (Not one that begins with a quote mark alone, where the line before ends
+  // inside none: it opens a quoted identifier that a line break parted
+  // right after its quote mark.)
+  // (The run's text ends with the line before's last field.)
+  const bool opensAlone = !l.asItStands && l.quoteGoesOn && rowsQuoted_ && !runLines_.empty() &&
+                          t.startsWith(QLatin1Char('"')) &&
+                          (BreaksQuote(*runText_, layout_.FieldSeparator(),
+                                       layout_.split == RowLayout::Split::Converted) &
+                           2) == 0;
+  if (!l.asItStands && l.quoteGoesOn && !opensAlone) return false;
+  if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
+  if (rowsQuoted_ && (l.quoted || opensAlone)) {
     if (!runLines_.empty() && lastIdsOnly_) return false;
     // So does one after a line of values that ends with some of the next
     // row's identifiers (its line end lost), which it holds the rest of, or
@@ -743,12 +766,9 @@ bool DataRows::SureStart(const Line& l) {
     // is written another way, whatever count of identifiers the format
     // names: an identifier line holds quoted texts, no number after its
     // first.
-    if (layout_.wavelengthField > 0 && l.fields == 2 && !runLines_.empty() && RowHave() < layout_.fields) [[unlikely]] {
-      const CgatsText::SplitRow f(t, QChar(u'\t'));
-      const QStringView q = f(1);
-      double v = 0;
-      if (Unquoted(q).size() < q.size() && WholeNumber(Unquoted(q), v) && FieldNumber(f(2), v)) return false;
-    }
+    if (layout_.wavelengthField > 0 && l.fields == 2 && !runLines_.empty() && RowHave() < layout_.fields &&
+        QuotedWavelengthPair(CgatsText::SplitRow(t, QChar(u'\t')))) [[unlikely]]
+      return false;
     // An identifier line holds the row's identifiers, or fewer, each quoted
     // (one whose line end came early): a line short of them with a field
     // that is no quoted text (a pair's quoted wavelength, then its value)
@@ -1848,7 +1868,11 @@ void DataRows::ReadRun(DataRow& row) {
       const bool idsRest = !runLines_[i].sure && since < layout_.identifiers &&
                            since + runLines_[i].fields <= layout_.identifiers + (openQuote ? 1 : 0) &&
                            prev.startsWith(QLatin1Char('"')) && runLines_[i].line == runLines_[i - 1].line + 1;
-      const bool restarts = (line.startsWith(QLatin1Char('"')) && !idsRest) || runLines_[i].sure;
+      // (Nor does a pair whose wavelength is quoted, inside a row short of
+      // its fields: it is no quote-led line of identifiers.)
+      const bool quotedPair = since < whole && runLines_[i].fields == 2 &&
+                              QuotedWavelengthPair(CgatsText::SplitRow(line, QChar(u'\t')));
+      const bool restarts = (line.startsWith(QLatin1Char('"')) && !idsRest && !quotedPair) || runLines_[i].sure;
       since = restarts ? runLines_[i].fields : since + runLines_[i].fields - (idsRest && openQuote ? 1 : 0);
       if (restarts) whole = wholeFrom(line);
     }
@@ -2765,6 +2789,8 @@ bool DataRows::Next(DataRow& row) {
               // may close a quote the line before left open (so Line::quoted
               // is not set): where the line before ends inside none, it opens
               // a quoted identifier that a line break parted.)
+              // (A pair whose wavelength is quoted begins no row: it is a
+              // line of the row's values.)
               bool endedInQuote = false;  // the line before ends inside a quoted field
               while (!in_.AtEnd()) {
                 const Line& l = Ahead();
@@ -2773,7 +2799,9 @@ bool DataRows::Next(DataRow& row) {
                 const int breaks = l.noField || l.asItStands ? 0
                                    : BreaksQuote(t, layout_.FieldSeparator(),
                                                  layout_.split == RowLayout::Split::Converted);
-                if (!l.noRow && l.wordLed) {
+                const bool quotedPair = layout_.wavelengthField > 0 && l.fields == 2 &&
+                                        QuotedWavelengthPair(CgatsText::SplitRow(t, QChar(u'\t')));
+                if (!l.noRow && l.wordLed && !quotedPair) {
                   const bool opensAlone = (breaks & 1) != 0 && !endedInQuote && t.startsWith(QLatin1Char('"'));
                   if (l.quoted || l.endData || opensAlone) break;
                   const CgatsText::SplitRow fields(t, QChar(u'\t'));
