@@ -1740,15 +1740,20 @@ void DataRows::ReadRun(DataRow& row) {
     };
     // Whether line j holds a wavelength alone, a step on from the pair line
     // before it, whose own line before tells the step: a whole wavelength
-    // (its value lost), no head of one nor a value.
+    // (its value lost), no head of one nor a value. (That line's wavelength
+    // is its head and rest together where a line break parted it.)
     const auto OnStep = [&](std::size_t j) {
       const auto text = [&](std::size_t x) { return runLines_[x].In(run); };
       double v = 0, back = 0, before = 0;
+      const auto wavelengthAt = [&](std::size_t k, double& w) {
+        w = HeadBefore(k);
+        return w > 0 || WholeNumber(FirstWord(text(k)), w);
+      };
       return j >= 2 && runLines_[j].fields == 1 && runLines_[j - 1].fields >= 2 && runLines_[j - 2].fields >= 2 &&
              runLines_[j - 1].line != runLines_[j].line && runLines_[j - 2].line != runLines_[j - 1].line &&
              !text(j - 1).contains(u'"') && !text(j - 2).contains(u'"') && WholeNumber(FirstWord(text(j)), v) &&
-             WholeNumber(FirstWord(text(j - 1)), back) && WholeNumber(FirstWord(text(j - 2)), before) &&
-             before < back && v == back + (back - before);
+             WholeNumber(FirstWord(text(j - 1)), back) && wavelengthAt(j - 2, before) && before < back &&
+             v == back + (back - before);
     };
     std::int64_t since = runLines_[0].fields;  // the fields from the last quote-led line on
     // The fields that make the row since then whole: one that begins
