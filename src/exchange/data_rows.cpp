@@ -1796,14 +1796,18 @@ void DataRows::ReadRun(DataRow& row) {
       double glued = 0;
       const bool stepAlone = runLines_[i].fields >= 2 && OnStep(i - 1) &&
                              !WholeNumber(CgatsText::SplitRow(line, sep)(2), glued);
+      // (A line before that holds a quote mark may end with the next row's
+      // identifiers; not a pair whose wavelength is quoted, which it holds
+      // alone.)
+      const bool prevPair = runLines_[i - 1].fields == 2 && QuotedWavelengthPair(CgatsText::SplitRow(prev, sep));
       if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size() || alone) &&
           (runLines_[i - 1].fields >= 2 || stepAlone) &&
           (runLines_[i - 1].fields % 2 == 0 || stepAlone || !NumberPiece(LastField(prev)) ||
            !WholeNumber(LastField(prev).toString() + first, glued)) &&
           runLines_[i].line != runLines_[i - 1].line &&
           WholeNumber(first, now) &&
-          WholeNumber(FirstWord(prev), before) && now <= std::max(before, HeadBefore(i - 1)) &&
-          !prev.contains(QLatin1Char('"'))) {
+          WholeNumber(prevPair ? Unquoted(FirstWord(prev)) : FirstWord(prev), before) &&
+          now <= std::max(before, HeadBefore(i - 1)) && (prevPair || !prev.contains(QLatin1Char('"')))) {
         // (Where rows begin with a quoted identifier and the lines since
         // the last one hold fewer than a row's fields, a lone number may as
         // well be the rest of that short row (a value's last digits, then a
