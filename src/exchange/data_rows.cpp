@@ -541,13 +541,23 @@ bool TextPieces(QStringView left, QStringView right) {
   return right.endsWith(u'"') && right.indexOf(u'"') == right.size() - 1;
 }
 
-// Whether the fields of a line of two are a pair whose wavelength is
-// written in quote marks: a quoted whole number, then a number. An
+// Whether a converted line of `fields` fields is a pair whose wavelength
+// is written in quote marks: a quoted whole number, then a number. An
 // identifier line holds quoted texts and no number after its first.
-bool QuotedWavelengthPair(const CgatsText::SplitRow& fields) {
-  const QStringView q = fields(1);
+bool QuotedWavelengthPair(QStringView line, std::int64_t fields) {
+  if (fields != 2 || !line.startsWith(u'"')) return false;
+  const CgatsText::SplitRow f(line, QChar(u'\t'));
+  const QStringView q = f(1);
   double v = 0;
-  return Unquoted(q).size() < q.size() && WholeNumber(Unquoted(q), v) && FieldNumber(fields(2), v);
+  return Unquoted(q).size() < q.size() && WholeNumber(Unquoted(q), v) && FieldNumber(f(2), v);
+}
+
+// Whether a line that begins with a quote mark alone opens a quoted field
+// with it (a line break right after that mark), not closes one: where it may
+// begin inside a quoted field (BreaksQuote's first bit), the line before it
+// ends inside none.
+bool OpensQuoteAlone(QStringView t, bool mayBeginInside, bool beforeEndsInside) {
+  return mayBeginInside && !beforeEndsInside && t.startsWith(u'"');
 }
 
 }  // namespace
@@ -740,11 +750,13 @@ bool DataRows::SureStart(const Line& l) {
   // inside none: it opens a quoted identifier that a line break parted
   // right after its quote mark.)
   // (The run's text ends with the line before's last field.)
-  const bool opensAlone = !l.asItStands && l.quoteGoesOn && rowsQuoted_ && !runLines_.empty() &&
-                          t.startsWith(QLatin1Char('"')) &&
-                          (BreaksQuote(*runText_, layout_.FieldSeparator(),
-                                       layout_.split == RowLayout::Split::Converted) &
-                           2) == 0;
+  // (The end of the run's text is looked at only where the line may begin
+  // inside a quoted field: most lines of a block begin inside none.)
+  const bool opensAlone =
+      !l.asItStands && l.quoteGoesOn && rowsQuoted_ && !runLines_.empty() &&
+      OpensQuoteAlone(t, l.quoteGoesOn,
+                      (BreaksQuote(*runText_, layout_.FieldSeparator(), layout_.split == RowLayout::Split::Converted) &
+                       2) != 0);
   if (!l.asItStands && l.quoteGoesOn && !opensAlone) return false;
   if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
   if (rowsQuoted_ && (l.quoted || opensAlone)) {
@@ -766,8 +778,8 @@ bool DataRows::SureStart(const Line& l) {
     // is written another way, whatever count of identifiers the format
     // names: an identifier line holds quoted texts, no number after its
     // first.
-    if (layout_.wavelengthField > 0 && l.fields == 2 && !runLines_.empty() && RowHave() < layout_.fields &&
-        QuotedWavelengthPair(CgatsText::SplitRow(t, QChar(u'\t')))) [[unlikely]]
+    if (layout_.wavelengthField > 0 && !runLines_.empty() && QuotedWavelengthPair(t, l.fields) &&
+        RowHave() < layout_.fields) [[unlikely]]
       return false;
     // An identifier line holds the row's identifiers, or fewer, each quoted
     // (one whose line end came early): a line short of them with a field
@@ -1799,7 +1811,7 @@ void DataRows::ReadRun(DataRow& row) {
       // (A line before that holds a quote mark may end with the next row's
       // identifiers; not a pair whose wavelength is quoted, which it holds
       // alone.)
-      const bool prevPair = runLines_[i - 1].fields == 2 && QuotedWavelengthPair(CgatsText::SplitRow(prev, sep));
+      const bool prevPair = QuotedWavelengthPair(prev, runLines_[i - 1].fields);
       if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size() || alone) &&
           (runLines_[i - 1].fields >= 2 || stepAlone) &&
           (runLines_[i - 1].fields % 2 == 0 || stepAlone || !NumberPiece(LastField(prev)) ||
@@ -1879,8 +1891,7 @@ void DataRows::ReadRun(DataRow& row) {
                            prev.startsWith(QLatin1Char('"')) && runLines_[i].line == runLines_[i - 1].line + 1;
       // (Nor does a pair whose wavelength is quoted, inside a row short of
       // its fields: it is no quote-led line of identifiers.)
-      const bool quotedPair = since < whole && runLines_[i].fields == 2 &&
-                              QuotedWavelengthPair(CgatsText::SplitRow(line, QChar(u'\t')));
+      const bool quotedPair = since < whole && QuotedWavelengthPair(line, runLines_[i].fields);
       const bool restarts = (line.startsWith(QLatin1Char('"')) && !idsRest && !quotedPair) || runLines_[i].sure;
       since = restarts ? runLines_[i].fields : since + runLines_[i].fields - (idsRest && openQuote ? 1 : 0);
       if (restarts) whole = wholeFrom(line);
@@ -2808,11 +2819,8 @@ bool DataRows::Next(DataRow& row) {
                 const int breaks = l.noField || l.asItStands ? 0
                                    : BreaksQuote(t, layout_.FieldSeparator(),
                                                  layout_.split == RowLayout::Split::Converted);
-                const bool quotedPair = layout_.wavelengthField > 0 && l.fields == 2 &&
-                                        QuotedWavelengthPair(CgatsText::SplitRow(t, QChar(u'\t')));
-                if (!l.noRow && l.wordLed && !quotedPair) {
-                  const bool opensAlone = (breaks & 1) != 0 && !endedInQuote && t.startsWith(QLatin1Char('"'));
-                  if (l.quoted || l.endData || opensAlone) break;
+                if (!l.noRow && l.wordLed && !(layout_.wavelengthField > 0 && QuotedWavelengthPair(t, l.fields))) {
+                  if (l.quoted || l.endData || OpensQuoteAlone(t, (breaks & 1) != 0, endedInQuote)) break;
                   const CgatsText::SplitRow fields(t, QChar(u'\t'));
                   const bool letter = !t.isEmpty() && t.front().isLetter();
                   if (!HoldsNumber(fields) && !(l.fields >= layout_.fields && letter))
