@@ -933,8 +933,13 @@ void DataRows::TellNamesFurtherOn() {
 bool DataRows::GoesOnRun(const Line& l) {
   // (Where the rows past a block are counted, a keyword line may begin the
   // reader's next block, and ends them; where rows are numbers or quoted
-  // texts, only one that holds no number does.)
-  if (l.endData || (counting_ && l.keyword && !layout_.wordsEndRows) || SureStart(l)) return false;
+  // texts, only one that holds no number does. BEGIN_DATA always does, where
+  // no row told yet that rows begin with a quote mark too: it opens a block.)
+  if (l.endData) return false;
+  if (counting_ && l.keyword &&
+      (!layout_.wordsEndRows || CgatsText::FirstFieldIs(in_.NextLine(), QLatin1String("BEGIN_DATA"))))
+    return false;
+  if (SureStart(l)) return false;
   if (layout_.spansLines) return !stopAtCount_ || have_ < layout_.fields;
   // Where rows stand on one line, a format section's names are a line each.
   // (The rows counted past a block are read in runs as the block's are, a
@@ -2811,10 +2816,23 @@ bool DataRows::Next(DataRow& row) {
               // a quoted identifier that a line break parted.)
               // (A pair whose wavelength is quoted begins no row: it is a
               // line of the row's values.)
+              // (Once the rest holds every field the cut row lacks, a pair
+              // after a line passed over, or one whose wavelength goes back
+              // on the pair before, begins the next row, whose identifier
+              // line was lost: read as the block's, named by its own first
+              // line. A line break or a field more inside the rest leaves
+              // its wavelengths rising.)
               bool endedInQuote = false;  // the line before ends inside a quoted field
+              std::int64_t restFields = lastShort_ + past.restFields;
+              // (BEGIN_DATA after a rest that holds them all is such a line.)
+              bool passedOver = restFields >= layout_.fields;
+              double wavelengthBefore = -1;
               while (!in_.AtEnd()) {
                 const Line& l = Ahead();
                 const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+                double wavelength = -1;
+                const bool pair = !l.noField && !l.wordLed && l.fields == 2 && WholeNumber(FirstWord(t), wavelength);
+                if (pair && restFields >= layout_.fields && (passedOver || wavelength <= wavelengthBefore)) break;
                 // (Only a line not taken as it stands holds a quote mark.)
                 const int breaks = l.noField || l.asItStands ? 0
                                    : BreaksQuote(t, layout_.FieldSeparator(),
@@ -2829,7 +2847,14 @@ bool DataRows::Next(DataRow& row) {
                     f_.NoteWordLine(path_, in_.LineNumber() + 1, FirstWord(t).toString());
                   else
                     break;
+                  passedOver = true;
+                } else if (l.noField) {
+                  passedOver = true;
+                } else {
+                  restFields += l.fields;
+                  passedOver = false;
                 }
+                if (!l.noField) wavelengthBefore = pair ? wavelength : -1;
                 endedInQuote = (breaks & 2) != 0;
                 Skip();
               }
@@ -3034,6 +3059,7 @@ void DataRows::NoteReadOn() {
     // rest all the same, no row.
     if (rest && row.whole && !row.InDoubt()) [[unlikely]] {
       rest = false;
+      past.restFields = row.Count();
       before = held_.empty() ? in_.LineNumber() : row.lastLine;
       continue;
     }
@@ -3080,6 +3106,7 @@ void DataRows::NoteReadOn() {
       // The rest of the row END_DATA cut, which was named, is no row; a row
       // short of its fields is, where all are counted.
       if (!all || rest) {
+        if (rest) past.restFields = row.Count();
         rest = false;
         before = held_.empty() ? in_.LineNumber() : row.lastLine;
         continue;

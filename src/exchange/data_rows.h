@@ -324,6 +324,9 @@ class DataRows {
     // first (a keyword line, a word and a number), which holds none of its
     // fields.
     bool lastWholeByCount = false;
+    // PastRows(true): the fields of the rest of the row END_DATA cut that
+    // it read past, or 0.
+    std::int64_t restFields = 0;
   };
   // After the last row, where END_DATA ended the block or stands next (the
   // count ended it): reads past that END_DATA and past the whole rows after
