@@ -1171,9 +1171,24 @@ bool DataRows::Gather(DataRow& row) {
     return !first.startsWith(QLatin1Char('"')) &&
            !(!NumberLed(first) && HoldsNumber(CgatsText::SplitRow(first, QChar(u'\t'))));
   };
+  // (So do such lines that END_DATA ends, a row's fields in all, where the
+  // last is a pair whose wavelength goes back on the pair before it: a row
+  // that lacks a pair, then the first pair of the next, whose identifier
+  // line was lost and which END_DATA cut. Every block's last row ends so:
+  // only its last two lines are read.)
+  const auto endsBlock = [&] {
+    const std::size_t n = row.lineStarts.size();
+    if (layout_.wavelengthField <= 0 || total != need || n < 3 || !(in_.AtEnd() || Ahead().endData)) return false;
+    if (row.lineStarts[n - 1].first != total - 1 || row.lineStarts[n - 2].first != total - 3 ||
+        (n <= 64 && (row.gluedStarts >> (n - 2)) != 0))
+      return false;
+    const CgatsText::SplitRow fields(QStringView(row.text), QChar(u'\t'));
+    double last = 0, before = 0;
+    return WholeNumber(fields(total - 1), last) && WholeNumber(fields(total - 3), before) && last <= before;
+  };
   const bool one = (stopAtCount_ && layout_.spansLines) ||
                    ((runLines_.size() == 1 ? total <= oneRowTo_ : layout_.spansLines && total <= need) &&
-                    !(rowsQuoted_ && row.lineStarts.size() > 1 && unmarked()));
+                    !(rowsQuoted_ && row.lineStarts.size() > 1 && (unmarked() || endsBlock())));
   if (!one) {
     // Where the run's first line told nothing, the first whole row after
     // the run that tells (its next sure start, or one further on: a line of
