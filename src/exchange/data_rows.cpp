@@ -997,13 +997,21 @@ bool DataRows::Gather(DataRow& row) {
         if (fields(j).startsWith(QLatin1Char('"'))) return true;
       return false;
     };
+    // (Where rows hold pairs, a line that begins with one, a wavelength and
+    // a number, holds a row's pairs, a field put in on it perhaps: it tells
+    // nothing either, however many fields it holds.)
     const auto tell = [this, &quotedPastIds](const Line& l, const QString& t) {
       rowsQuoted_ = l.quoted || t.startsWith(QLatin1Char('"')) ||
                     (!l.asItStands && layout_.identifiers > 0 && quotedPastIds(t));
-      quotesKnown_ = rowsQuoted_ ||
-                     (l.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
-                      ((l.fields == layout_.identifiers && l.fields > 1) ||
-                       HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
+      if (rowsQuoted_) {
+        quotesKnown_ = true;
+        return;
+      }
+      const CgatsText::SplitRow fields(QStringView(t), QChar(u'\t'));
+      double v = 0;
+      quotesKnown_ = l.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
+                     ((l.fields == layout_.identifiers && l.fields > 1) || HoldsNumber(fields)) &&
+                     !(layout_.wavelengthField > 0 && WholeNumber(fields(1), v) && FieldNumber(fields(2), v));
     };
     tell(ahead_, ahead_.asItStands ? in_.NextLine() : ahead_.text);
     if (!quotesKnown_ && !quotesLookedFor_) [[unlikely]] {
