@@ -1782,6 +1782,9 @@ void DataRows::ReadRun(DataRow& row) {
     // before it, whose own line before tells the step: a whole wavelength
     // (its value lost), no head of one nor a value. (That line's wavelength
     // is its head and rest together where a line break parted it.)
+    // (A pair whose value a line break parted tells it from its own line:
+    // the rest after it is a value's, and its line's first field the
+    // wavelength.)
     const auto OnStep = [&](std::size_t j) {
       const auto text = [&](std::size_t x) { return runLines_[x].In(run); };
       double v = 0, back = 0, before = 0;
@@ -1789,10 +1792,16 @@ void DataRows::ReadRun(DataRow& row) {
         w = HeadBefore(k);
         return w > 0 || WholeNumber(FirstWord(text(k)), w);
       };
-      return j >= 2 && runLines_[j].fields == 1 && runLines_[j - 1].fields >= 2 && runLines_[j - 2].fields >= 2 &&
+      if (j < 2) return false;
+      std::size_t k = j - 2;
+      if (k >= 1 && runLines_[k].fields == 1 && runLines_[k - 1].fields == 2 &&
+          runLines_[k - 1].line + 1 == runLines_[k].line && !runLines_[k].startsOpen &&
+          OneNumber(LastField(text(k - 1)), FirstWord(text(k))))
+        --k;
+      return runLines_[j].fields == 1 && runLines_[j - 1].fields >= 2 && runLines_[k].fields >= 2 &&
              runLines_[j - 1].line != runLines_[j].line && runLines_[j - 2].line != runLines_[j - 1].line &&
-             !text(j - 1).contains(u'"') && !text(j - 2).contains(u'"') && WholeNumber(FirstWord(text(j)), v) &&
-             WholeNumber(FirstWord(text(j - 1)), back) && wavelengthAt(j - 2, before) && before < back &&
+             !text(j - 1).contains(u'"') && !text(k).contains(u'"') && WholeNumber(FirstWord(text(j)), v) &&
+             WholeNumber(FirstWord(text(j - 1)), back) && wavelengthAt(k, before) && before < back &&
              v == back + (back - before);
     };
     std::int64_t since = runLines_[0].fields;  // the fields from the last quote-led line on
