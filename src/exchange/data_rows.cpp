@@ -3095,6 +3095,15 @@ void DataRows::NoteReadOn() {
       before = held_.empty() ? in_.LineNumber() : row.lastLine;
       continue;
     }
+    // (So is a piece of it that a run read two ways alike puts in doubt with
+    // the row after it: each reading holds that rest, and the rows after it
+    // are counted as the readings hold them.)
+    if (rest && !row.whole && row.InDoubt() && !KeywordAlone(row)) [[unlikely]] {
+      rest = false;
+      past.restFields = row.Count();
+      before = held_.empty() ? in_.LineNumber() : row.lastLine;
+      continue;
+    }
     // (A row whose lines the file cannot tell from its neighbour's is one of
     // its rows all the same; but a keyword line alone, which a reading of
     // the run put in doubt with the rows beside it, is still no row: it ends
