@@ -1833,7 +1833,21 @@ void DataRows::ReadRun(DataRow& row) {
         // begins with one is a value's rest, which a line break parted.)
         const bool zeroLed = first.startsWith(u'0');
         if (runLines_[i + 1].fields >= 2 && NumberPiece(FirstWord(next))) {
-          if (!zeroLed) first += FirstWord(next);
+          // (Not where the lone one has the digits of the wavelength of the
+          // pair before, or one more, and the two make a number ten times
+          // that one or more: a wavelength a step on has as many digits, as
+          // HeadBefore reads it, and a value's rest that a line break parted
+          // as many only where it begins with a zero. The lone one is a
+          // wavelength whose value was lost, the pair after it the next.)
+          double back = 0;
+          const qsizetype digits = FirstWord(prev).size();
+          const bool tooLong = runLines_[i - 1].fields >= 2 && (first.size() == digits || first.size() == digits + 1) &&
+                               WholeNumber(FirstWord(prev), back) && back > 0 &&
+                               WholeNumber(first + FirstWord(next).toString(), v) && v >= 10 * back;
+          if (tooLong)
+            alone = !zeroLed;
+          else if (!zeroLed)
+            first += FirstWord(next);
         } else
           alone = !zeroLed && NumberPiece(FirstWord(next)) && !WholeNumber(first + FirstWord(next).toString(), v);
       }
