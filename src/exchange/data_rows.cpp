@@ -552,6 +552,16 @@ bool QuotedWavelengthPair(QStringView line, std::int64_t fields) {
   return Unquoted(q).size() < q.size() && WholeNumber(Unquoted(q), v) && FieldNumber(f(2), v);
 }
 
+// Whether a line is a pair whose value alone is quoted: a whole number, then
+// a quoted number, and nothing after them (no identifier of the next row).
+bool QuotedValuePair(QStringView line, std::int64_t fields) {
+  if (fields != 2 || !line.contains(u'"')) return false;
+  const CgatsText::SplitRow f(line, QChar(u'\t'));
+  const QStringView q = f(2);
+  double v = 0;
+  return Unquoted(q).size() < q.size() && WholeNumber(f(1), v) && FieldNumber(Unquoted(q), v);
+}
+
 // Whether a line that begins with a quote mark alone opens a quoted field
 // with it (a line break right after that mark), not closes one: where it may
 // begin inside a quoted field (BreaksQuote's first bit), the line before it
@@ -1860,9 +1870,10 @@ void DataRows::ReadRun(DataRow& row) {
       const bool stepAlone = runLines_[i].fields >= 2 && OnStep(i - 1) &&
                              !WholeNumber(CgatsText::SplitRow(line, sep)(2), glued);
       // (A line before that holds a quote mark may end with the next row's
-      // identifiers; not a pair whose wavelength is quoted, which it holds
-      // alone.)
-      const bool prevPair = QuotedWavelengthPair(prev, runLines_[i - 1].fields);
+      // identifiers; not a pair whose wavelength or value is quoted, which
+      // it holds alone.)
+      const bool prevPair = QuotedWavelengthPair(prev, runLines_[i - 1].fields) ||
+                            QuotedValuePair(prev, runLines_[i - 1].fields);
       if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size() || alone) &&
           (runLines_[i - 1].fields >= 2 || stepAlone) &&
           (runLines_[i - 1].fields % 2 == 0 || stepAlone || !NumberPiece(LastField(prev)) ||
