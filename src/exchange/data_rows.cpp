@@ -3114,16 +3114,10 @@ void DataRows::NoteReadOn() {
     // The rest of the row END_DATA cut may hold a row's fields with a line
     // among them that is none of a row's (a word and a number): it is that
     // rest all the same, no row.
-    if (rest && row.whole && !row.InDoubt()) [[unlikely]] {
-      rest = false;
-      past.restFields = row.Count();
-      before = held_.empty() ? in_.LineNumber() : row.lastLine;
-      continue;
-    }
-    // (So is a piece of it that a run read two ways alike puts in doubt with
-    // the row after it: each reading holds that rest, and the rows after it
-    // are counted as the readings hold them.)
-    if (rest && !row.whole && row.InDoubt() && !KeywordAlone(row)) [[unlikely]] {
+    // (So is a piece of it short of a row's fields that a run read two ways
+    // alike puts in doubt with the row after it: each reading holds that
+    // rest, and the rows after it are counted as the readings hold them.)
+    if (rest && (row.whole ? !row.InDoubt() : row.InDoubt() && !KeywordAlone(row))) [[unlikely]] {
       rest = false;
       past.restFields = row.Count();
       before = held_.empty() ? in_.LineNumber() : row.lastLine;
