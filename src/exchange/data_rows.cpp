@@ -1741,6 +1741,7 @@ void DataRows::ReadRun(DataRow& row) {
   const bool runAtEnd = row.atEnd, runEnded = row.lastLineEnded;
   const std::int64_t need = layout_.fields;
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
+  const bool converted = layout_.split == RowLayout::Split::Converted;
   const QChar sep = layout_.FieldSeparator();
   // Where rows begin with a running number, the number of the whole row
   // that stands after the run (its next sure start): a line of the run that
@@ -2157,11 +2158,16 @@ void DataRows::ReadRun(DataRow& row) {
     std::int64_t fieldsWhole = 0;  // the fields of those lines
     bool takesRow = false;
     bool crossedBack = false;  // a line of it after its first goes back (RunLine::goesBack)
-    bool quoteLedAfter = false;  // a line of it after its first begins with a quote mark
+    // A line of it after its first begins with a quote mark. (Not one whose
+    // quote mark closes a quoted field the line before left open: a line
+    // break parted that field, and that line begins no row's identifiers.)
+    bool quoteLedAfter = false;
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
-      quoteLedAfter = quoteLedAfter || (multi && r.In(run).startsWith(QLatin1Char('"')));
+      quoteLedAfter = quoteLedAfter || (multi && r.In(run).startsWith(QLatin1Char('"')) &&
+                                        !((BreaksQuote(r.In(run), sep, converted) & 1) != 0 &&
+                                          (BreaksQuote(runLines_[b - 1].In(run), sep, converted) & 2) != 0));
       // (A line of words that fits no row is no piece of it: its fields are
       // none of the row's.)
       const std::int64_t countBefore = count - wordFields;
