@@ -1938,8 +1938,12 @@ void DataRows::ReadRun(DataRow& row) {
         // a row ends with a value, never with a wavelength, whatever count
         // the lines before it make with a number's pieces.)
         const bool wavelengthAlone = runLines_[backAt].fields == 1;
-        if (WholeNumber(FirstWord(back), before) && now <= before &&
-            !back.contains(QLatin1Char('"')))
+        // (A pair whose wavelength or value is quoted holds no identifier of
+        // the next row: its wavelength is read without the quote marks.)
+        const bool backPair = QuotedWavelengthPair(back, runLines_[backAt].fields) ||
+                              QuotedValuePair(back, runLines_[backAt].fields);
+        if (WholeNumber(backPair ? Unquoted(FirstWord(back)) : FirstWord(back), before) && now <= before &&
+            (backPair || !back.contains(QLatin1Char('"'))))
           runLines_[afterPassed || (since - runLines_[i - 1].fields >= whole && !restOfValue && !wavelengthAlone) ? i - 1 : i]
               .sure = true;
       }
