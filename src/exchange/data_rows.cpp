@@ -1859,8 +1859,17 @@ void DataRows::ReadRun(DataRow& row) {
             alone = !zeroLed;
           else if (!zeroLed)
             first += FirstWord(next);
-        } else
-          alone = !zeroLed && NumberPiece(FirstWord(next)) && !WholeNumber(first + FirstWord(next).toString(), v);
+        } else {
+          // (A pair whose wavelength is quoted goes on with no number before
+          // it: the one alone, of the digits of the wavelength of the pair
+          // before or one more, is a wavelength whose value was lost. One of
+          // fewer is that pair's value's rest.)
+          const qsizetype digits = FirstWord(prev).size();
+          alone = !zeroLed &&
+                  ((NumberPiece(FirstWord(next)) && !WholeNumber(first + FirstWord(next).toString(), v)) ||
+                   (QuotedWavelengthPair(next, runLines_[i + 1].fields) && runLines_[i - 1].fields >= 2 &&
+                    (first.size() == digits || first.size() == digits + 1) && WholeNumber(FirstWord(prev), v)));
+        }
       }
       // (A line of an odd count of fields ends with a wavelength, or with
       // the head of one that the line's first field goes on with: only
