@@ -1843,32 +1843,31 @@ void DataRows::ReadRun(DataRow& row) {
         // (No wavelength is written with a leading zero: a lone piece that
         // begins with one is a value's rest, which a line break parted.)
         const bool zeroLed = first.startsWith(u'0');
+        // (Whether the lone one has the digits of the wavelength of the pair
+        // before, or one more: a wavelength a step on has as many digits, as
+        // HeadBefore reads it, and a value's rest that a line break parted as
+        // many only where it begins with a zero.)
+        double back = 0;
+        const qsizetype digits = FirstWord(prev).size();
+        const bool wavelengthDigits = runLines_[i - 1].fields >= 2 &&
+                                      (first.size() == digits || first.size() == digits + 1) &&
+                                      WholeNumber(FirstWord(prev), back) && back > 0;
         if (runLines_[i + 1].fields >= 2 && NumberPiece(FirstWord(next))) {
-          // (Not where the lone one has the digits of the wavelength of the
-          // pair before, or one more, and the two make a number ten times
-          // that one or more: a wavelength a step on has as many digits, as
-          // HeadBefore reads it, and a value's rest that a line break parted
-          // as many only where it begins with a zero. The lone one is a
-          // wavelength whose value was lost, the pair after it the next.)
-          double back = 0;
-          const qsizetype digits = FirstWord(prev).size();
-          const bool tooLong = runLines_[i - 1].fields >= 2 && (first.size() == digits || first.size() == digits + 1) &&
-                               WholeNumber(FirstWord(prev), back) && back > 0 &&
-                               WholeNumber(first + FirstWord(next).toString(), v) && v >= 10 * back;
+          // (Not where it has them and the two make a number ten times that
+          // one or more: the lone one is a wavelength whose value was lost,
+          // the pair after it the next.)
+          const bool tooLong = wavelengthDigits && WholeNumber(first + FirstWord(next).toString(), v) && v >= 10 * back;
           if (tooLong)
             alone = !zeroLed;
           else if (!zeroLed)
             first += FirstWord(next);
         } else {
           // (A pair whose wavelength is quoted goes on with no number before
-          // it: the one alone, of the digits of the wavelength of the pair
-          // before or one more, is a wavelength whose value was lost. One of
-          // fewer is that pair's value's rest.)
-          const qsizetype digits = FirstWord(prev).size();
+          // it: the one alone, where it has them, is a wavelength whose value
+          // was lost. One of fewer is that pair's value's rest.)
           alone = !zeroLed &&
                   ((NumberPiece(FirstWord(next)) && !WholeNumber(first + FirstWord(next).toString(), v)) ||
-                   (QuotedWavelengthPair(next, runLines_[i + 1].fields) && runLines_[i - 1].fields >= 2 &&
-                    (first.size() == digits || first.size() == digits + 1) && WholeNumber(FirstWord(prev), v)));
+                   (wavelengthDigits && QuotedWavelengthPair(next, runLines_[i + 1].fields)));
         }
       }
       // (A line of an odd count of fields ends with a wavelength, or with
