@@ -562,6 +562,12 @@ bool QuotedValuePair(QStringView line, std::int64_t fields) {
   return Unquoted(q).size() < q.size() && WholeNumber(f(1), v) && FieldNumber(Unquoted(q), v);
 }
 
+// Whether a line is a pair whose wavelength or value is quoted: a line that
+// holds a quote mark and still no identifier of the next row.
+bool QuotedPair(QStringView line, std::int64_t fields) {
+  return QuotedWavelengthPair(line, fields) || QuotedValuePair(line, fields);
+}
+
 // Whether a line that begins with a quote mark alone opens a quoted field
 // with it (a line break right after that mark), not closes one: where it may
 // begin inside a quoted field (BreaksQuote's first bit), the line before it
@@ -1881,8 +1887,7 @@ void DataRows::ReadRun(DataRow& row) {
       // (A line before that holds a quote mark may end with the next row's
       // identifiers; not a pair whose wavelength or value is quoted, which
       // it holds alone.)
-      const bool prevPair = QuotedWavelengthPair(prev, runLines_[i - 1].fields) ||
-                            QuotedValuePair(prev, runLines_[i - 1].fields);
+      const bool prevPair = QuotedPair(prev, runLines_[i - 1].fields);
       if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size() || alone) &&
           (runLines_[i - 1].fields >= 2 || stepAlone) &&
           (runLines_[i - 1].fields % 2 == 0 || stepAlone || !NumberPiece(LastField(prev)) ||
@@ -1948,8 +1953,7 @@ void DataRows::ReadRun(DataRow& row) {
         const bool wavelengthAlone = runLines_[backAt].fields == 1;
         // (A pair whose wavelength or value is quoted holds no identifier of
         // the next row: its wavelength is read without the quote marks.)
-        const bool backPair = QuotedWavelengthPair(back, runLines_[backAt].fields) ||
-                              QuotedValuePair(back, runLines_[backAt].fields);
+        const bool backPair = QuotedPair(back, runLines_[backAt].fields);
         if (WholeNumber(backPair ? Unquoted(FirstWord(back)) : FirstWord(back), before) && now <= before &&
             (backPair || !back.contains(QLatin1Char('"'))))
           runLines_[afterPassed || (since - runLines_[i - 1].fields >= whole && !restOfValue && !wavelengthAlone) ? i - 1 : i]
