@@ -1768,6 +1768,16 @@ void DataRows::ReadRun(DataRow& row) {
     wordLine[i] = runLines_[i].words || WordLineAt(run, i);
     runLines_[i].words = wordLine[i] && layout_.wordsEndRows;
   }
+  // The run's lines that begin with a quote mark: not one whose quote mark
+  // closes a quoted field the line before left open, which a line break
+  // parted (that line begins no row's identifiers).
+  std::vector<char> quoteLed(m, 0);
+  for (std::size_t i = 0; i < m; ++i) {
+    const QStringView t = runLines_[i].In(run);
+    quoteLed[i] = t.startsWith(QLatin1Char('"')) &&
+                  !(i > 0 && (BreaksQuote(t, sep, converted) & 1) != 0 &&
+                    (BreaksQuote(runLines_[i - 1].In(run), sep, converted) & 2) != 0);
+  }
   // A row's wavelengths rise: a line of a pair whose wavelength goes back on
   // the line's before begins a row of its own (not after a line that ends
   // with the next row's quoted identifiers).
@@ -2174,16 +2184,11 @@ void DataRows::ReadRun(DataRow& row) {
     std::int64_t fieldsWhole = 0;  // the fields of those lines
     bool takesRow = false;
     bool crossedBack = false;  // a line of it after its first goes back (RunLine::goesBack)
-    // A line of it after its first begins with a quote mark. (Not one whose
-    // quote mark closes a quoted field the line before left open: a line
-    // break parted that field, and that line begins no row's identifiers.)
-    bool quoteLedAfter = false;
+    bool quoteLedAfter = false;  // a line of it after its first begins with a quote mark (quoteLed)
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
-      quoteLedAfter = quoteLedAfter || (multi && r.In(run).startsWith(QLatin1Char('"')) &&
-                                        !((BreaksQuote(r.In(run), sep, converted) & 1) != 0 &&
-                                          (BreaksQuote(runLines_[b - 1].In(run), sep, converted) & 2) != 0));
+      quoteLedAfter = quoteLedAfter || (multi && quoteLed[b]);
       // (A line of words that fits no row is no piece of it: its fields are
       // none of the row's.)
       const std::int64_t countBefore = count - wordFields;
