@@ -1035,15 +1035,25 @@ bool DataRows::Gather(DataRow& row) {
       // without its identifier line), the first line further on that tells
       // does, before these are read: a line of words among them is no piece
       // of a row where rows begin with a quoted identifier. The source then
-      // goes back to the line ahead. (Looked for once a block.)
+      // goes back to the line ahead. (Looked for once a block.) Rows that an
+      // early END_DATA leaves outside the block are written as the block's,
+      // and tell as well, up to a keyword line after it (which may begin
+      // another block of other rows); where rows past it are counted, that
+      // END_DATA is behind, and the next ends them.
       quotesLookedFor_ = true;
       const std::int64_t at = in_.LineNumber();
       Line l;
       in_.Skip();
+      bool pastEnd = false;
       while (!quotesKnown_ && !in_.AtEnd()) {
         const QString& raw = in_.NextLine();
         Prepare(raw, l);
-        if (l.endData) break;
+        if (l.endData || (pastEnd && l.keyword)) {
+          if (pastEnd || counting_) break;
+          pastEnd = true;
+          in_.Skip();
+          continue;
+        }
         // (Only a quote mark tells there: a line of pairs a field put in
         // on holds as many fields as a row's identifiers unquoted.)
         if (!l.noRow && (l.quoted || (!l.asItStands && l.text.startsWith(QLatin1Char('"')))))
