@@ -1841,13 +1841,14 @@ void DataRows::ReadRun(DataRow& row) {
              WholeNumber(FirstWord(text(j - 1)), back) && wavelengthAt(k, before) && before < back &&
              v == back + (back - before);
     };
-    std::int64_t since = runLines_[0].fields;  // the fields from the last quote-led line on
+    // (The rest of a row END_DATA cut goes on with the fields that row holds.)
+    std::int64_t since = runLines_[0].fields + (restHave_ > 0 && !quoteLed[0] ? restHave_ : 0);
     // The fields that make the row since then whole: one that begins
     // without a quote-led line lost its identifiers, and holds its pairs.
     const auto wholeFrom = [&](QStringView l) {
       return l.startsWith(QLatin1Char('"')) ? need : need - layout_.identifiers;
     };
-    std::int64_t whole = wholeFrom(runLines_[0].In(run));
+    std::int64_t whole = restHave_ > 0 && !quoteLed[0] ? need : wholeFrom(runLines_[0].In(run));
     for (std::size_t i = 1; i < m; ++i) {
       const QStringView line = runLines_[i].In(run);
       const QStringView prev = runLines_[i - 1].In(run);
@@ -3123,7 +3124,10 @@ void DataRows::NoteReadOn() {
       held_.pop_front();
     } else {
       uncountedBefore = uncounted_;
-      if (!Gather(row)) break;
+      restHave_ = rest && rowsQuoted_ && lastRow_ && lastRow_->text.startsWith(u'"') ? lastShort_ : -1;
+      const bool gathered = Gather(row);
+      restHave_ = -1;
+      if (!gathered) break;
     }
     // (Where rows begin with a quoted identifier, a row that begins with one
     // is a row of its own, never that rest; one that begins otherwise and

@@ -616,6 +616,10 @@ class DataRows {
   // The last row handed out, in the reader's room (which it may change
   // after: only its text and its lines' starts are read, by PastRows).
   const DataRow* lastRow_ = nullptr;
+  // While PastRows gathers the run that begins with the rest of a quote-led
+  // row END_DATA cut, the fields that row holds, or -1: ReadRun counts them
+  // toward the run's first row.
+  std::int64_t restHave_ = -1;
 
  public:
   // Never reads on past the announced rows (a format section's names).
