@@ -1992,8 +1992,12 @@ void DataRows::ReadRun(DataRow& row) {
       // (Nor does a pair whose wavelength is quoted, inside a row short of
       // its fields: it is no quote-led line of identifiers.)
       const bool quotedPair = since < whole && QuotedWavelengthPair(line, runLines_[i].fields);
-      const bool restarts = (line.startsWith(QLatin1Char('"')) && !idsRest && !quotedPair) || runLines_[i].sure;
-      since = restarts ? runLines_[i].fields : since + runLines_[i].fields - (idsRest && openQuote ? 1 : 0);
+      // (Nor does one whose quote mark closes a quoted field the line before
+      // left open: the two pieces are one field.)
+      const bool closesQuote = line.startsWith(QLatin1Char('"')) && !quoteLed[i];
+      const bool restarts = (quoteLed[i] && !idsRest && !quotedPair) || runLines_[i].sure;
+      since = restarts ? runLines_[i].fields
+                       : since + runLines_[i].fields - ((idsRest && openQuote) || closesQuote ? 1 : 0);
       if (restarts) whole = wholeFrom(line);
     }
   }
