@@ -1962,8 +1962,16 @@ void DataRows::ReadRun(DataRow& row) {
         const bool afterPassed = runLines_[i - 1].line > runLines_[i - 2].line + 1 &&
                                  runLines_[i].line == runLines_[i - 1].line + 1;
         const RunLine& lone = runLines_[i - 2];
+        double loneNumber = 0;
+        // (Or where, after a line passed over, that line is a value alone
+        // right after a pair, its wavelength lost too: that pair holds the
+        // wavelength before it.)
         const std::size_t backAt = i >= 3 && lone.fields == 1 && !lone.sure && !lone.goesBack &&
-                                           restOfValueAt(i - 2) && !OnStep(i - 2)
+                                           ((restOfValueAt(i - 2) && !OnStep(i - 2)) ||
+                                            (afterPassed && runLines_[i - 3].fields >= 2 &&
+                                             lone.line == runLines_[i - 3].line + 1 &&
+                                             !WholeNumber(FirstWord(lone.In(run)), loneNumber) &&
+                                             NumberPiece(FirstWord(lone.In(run)))))
                                        ? i - 3
                                        : i - 2;
         const QStringView back = runLines_[backAt].In(run);
