@@ -1685,8 +1685,15 @@ int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b, std::u
     // (Not where its first wavelength goes on from the line before's: that
     // line is a pair of it, read into the row before past its count, and
     // the row that lost its identifiers begins there.)
+    // (So where the line before is a line of identifiers with a pair joined
+    // after them: its wavelength.)
     double before = 0;
-    if (a > 0 && WholeNumber(FirstWord(runLines_[a - 1].In(run)), before) && nmAt(0) > before) return 0;
+    const QStringView lineBefore = a > 0 ? runLines_[a - 1].In(run) : QStringView();
+    const CgatsText::SplitRow fieldsBefore(lineBefore, QChar(u'\t'));
+    const QStringView nmBefore = lineBefore.startsWith(QLatin1Char('"')) && fieldsBefore.Count() > p
+                                     ? fieldsBefore(p)
+                                     : FirstWord(lineBefore);
+    if (a > 0 && WholeNumber(nmBefore, before) && nmAt(0) > before) return 0;
     for (std::int64_t j = 0; j <= n && n >= 2; ++j) {
       const double nm = j == 0 ? 2 * nmAt(0) - nmAt(1)
                         : j == n ? 2 * nmAt(n - 1) - nmAt(n - 2)
