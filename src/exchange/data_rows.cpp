@@ -1689,10 +1689,11 @@ int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b, std::u
     // after them: its wavelength.)
     double before = 0;
     const QStringView lineBefore = a > 0 ? runLines_[a - 1].In(run) : QStringView();
-    const CgatsText::SplitRow fieldsBefore(lineBefore, QChar(u'\t'));
-    const QStringView nmBefore = lineBefore.startsWith(QLatin1Char('"')) && fieldsBefore.Count() > p
-                                     ? fieldsBefore(p)
-                                     : FirstWord(lineBefore);
+    QStringView nmBefore = FirstWord(lineBefore);
+    if (nmBefore.startsWith(QLatin1Char('"'))) {
+      const CgatsText::SplitRow fieldsBefore(lineBefore, QChar(u'\t'));
+      nmBefore = fieldsBefore.Count() > p ? fieldsBefore(p) : QStringView();
+    }
     if (a > 0 && WholeNumber(nmBefore, before) && nmAt(0) > before) return 0;
     for (std::int64_t j = 0; j <= n && n >= 2; ++j) {
       const double nm = j == 0 ? 2 * nmAt(0) - nmAt(1)
