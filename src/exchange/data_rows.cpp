@@ -1438,10 +1438,10 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // The next running number, at a row's count or a field from it. (Or
       // one further on, rows between lost, below the number of the whole
       // row after the run.)
+      const double below = std::isfinite(nextNumber) ? nextNumber : runNumber_ + 2;
       for (std::int64_t j = std::max<std::int64_t>(2, need - b); j <= need + 2 - b && j <= fields.Count(); ++j) {
         double v = 0;
-        if (WholeNumber(fields(j), v) && v > runNumber_ && (v == runNumber_ + 1 || std::isfinite(nextNumber)) &&
-            v < nextNumber) {
+        if (WholeNumber(fields(j), v) && v > runNumber_ && v < below) {
           at = at == 0 ? j : -1;
         }
       }
