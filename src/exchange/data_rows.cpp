@@ -946,6 +946,29 @@ void DataRows::TellNamesFurtherOn() {
   Ahead();
 }
 
+void DataRows::LookFurtherOn(bool afterAhead, bool pastEndData,
+                             const std::function<bool(const QString&, const Line&)>& tells) {
+  const std::int64_t at = in_.LineNumber();
+  Line l;
+  if (afterAhead) in_.Skip();
+  bool pastEnd = false;
+  while (!in_.AtEnd()) {
+    const QString& raw = in_.NextLine();
+    Prepare(raw, l);
+    if (l.endData || (pastEnd && l.keyword)) {
+      if (pastEnd || !pastEndData) break;
+      pastEnd = true;
+      in_.Skip();
+      continue;
+    }
+    if (tells(raw, l)) break;
+    in_.Skip();
+  }
+  in_.BackTo(at);
+  aheadLine_ = -1;
+  Ahead();
+}
+
 bool DataRows::GoesOnRun(const Line& l) {
   // (Where the rows past a block are counted, a keyword line may begin the
   // reader's next block, and ends them; where rows are numbers or quoted
@@ -1041,28 +1064,13 @@ bool DataRows::Gather(DataRow& row) {
       // another block of other rows); where rows past it are counted, that
       // END_DATA is behind, and the next ends them.
       quotesLookedFor_ = true;
-      const std::int64_t at = in_.LineNumber();
-      Line l;
-      in_.Skip();
-      bool pastEnd = false;
-      while (!quotesKnown_ && !in_.AtEnd()) {
-        const QString& raw = in_.NextLine();
-        Prepare(raw, l);
-        if (l.endData || (pastEnd && l.keyword)) {
-          if (pastEnd || counting_) break;
-          pastEnd = true;
-          in_.Skip();
-          continue;
-        }
+      LookFurtherOn(true, !counting_, [this](const QString&, const Line& l) {
         // (Only a quote mark tells there: a line of pairs a field put in
         // on holds as many fields as a row's identifiers unquoted.)
         if (!l.noRow && (l.quoted || (!l.asItStands && l.text.startsWith(QLatin1Char('"')))))
           rowsQuoted_ = quotesKnown_ = true;
-        in_.Skip();
-      }
-      in_.BackTo(at);
-      aheadLine_ = -1;
-      Ahead();
+        return quotesKnown_;
+      });
     }
   }
   // A row that begins with a whole number tells that the block's rows
@@ -1233,24 +1241,10 @@ bool DataRows::Gather(DataRow& row) {
     // may begin another block of other rows): a run before that END_DATA
     // has no row after it inside.
     if (!numberedKnown_ && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1) [[unlikely]] {
-      const std::int64_t at = in_.LineNumber();
-      Line l;
-      bool pastEnd = false;
-      while (!numberedKnown_ && !in_.AtEnd()) {
-        const QString& raw = in_.NextLine();
-        Prepare(raw, l);
-        if (l.endData || (pastEnd && l.keyword)) {
-          if (pastEnd) break;
-          pastEnd = true;
-          in_.Skip();
-          continue;
-        }
+      LookFurtherOn(false, true, [&](const QString& raw, const Line& l) {
         if (l.whole && !NoRow(l)) tellNumberedBy(l.asItStands ? QStringView(raw) : QStringView(l.text), true);
-        in_.Skip();
-      }
-      in_.BackTo(at);
-      aheadLine_ = -1;
-      Ahead();
+        return numberedKnown_;
+      });
     }
     ReadRun(row);
   } else {
@@ -1853,13 +1847,21 @@ void DataRows::ReadRun(DataRow& row) {
              v == back + (back - before);
     };
     // (The rest of a row END_DATA cut goes on with the fields that row holds.)
-    std::int64_t since = runLines_[0].fields + (restHave_ > 0 && !quoteLed[0] ? restHave_ : 0);
+    const bool restGoesOn = restHave_ > 0 && !quoteLed[0];
+    std::int64_t since = runLines_[0].fields + (restGoesOn ? restHave_ : 0);
     // The fields that make the row since then whole: one that begins
     // without a quote-led line lost its identifiers, and holds its pairs.
     const auto wholeFrom = [&](QStringView l) {
       return l.startsWith(QLatin1Char('"')) ? need : need - layout_.identifiers;
     };
-    std::int64_t whole = restHave_ > 0 && !quoteLed[0] ? need : wholeFrom(runLines_[0].In(run));
+    std::int64_t whole = restGoesOn ? need : wholeFrom(runLines_[0].In(run));
+    // Whether line k holds a value alone: a number, and no whole one (a
+    // wavelength).
+    const auto valueAlone = [&](std::size_t k) {
+      double v = 0;
+      const QStringView f = FirstWord(runLines_[k].In(run));
+      return runLines_[k].fields == 1 && !WholeNumber(f, v) && NumberPiece(f);
+    };
     for (std::size_t i = 1; i < m; ++i) {
       const QStringView line = runLines_[i].In(run);
       const QStringView prev = runLines_[i - 1].In(run);
@@ -1951,8 +1953,8 @@ void DataRows::ReadRun(DataRow& row) {
       // line after it is.)
       // (A value: the head of a quoted text alone on its line, which a line
       // break inside it parted, is none.)
-      if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
-          !WholeNumber(FirstWord(prev), before) && NumberPiece(FirstWord(prev)) && WholeNumber(FirstWord(line), now)) {
+      if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && valueAlone(i - 1) &&
+          WholeNumber(FirstWord(line), now)) {
         // Whether line j may be the rest of the value that the line before
         // it ends with, a line break inside that number.
         const auto restOfValueAt = [&](std::size_t j) {
@@ -1973,16 +1975,13 @@ void DataRows::ReadRun(DataRow& row) {
         const bool afterPassed = runLines_[i - 1].line > runLines_[i - 2].line + 1 &&
                                  runLines_[i].line == runLines_[i - 1].line + 1;
         const RunLine& lone = runLines_[i - 2];
-        double loneNumber = 0;
         // (Or where, after a line passed over, that line is a value alone
         // right after a pair, its wavelength lost too: that pair holds the
         // wavelength before it.)
         const std::size_t backAt = i >= 3 && lone.fields == 1 && !lone.sure && !lone.goesBack &&
                                            ((restOfValueAt(i - 2) && !OnStep(i - 2)) ||
                                             (afterPassed && runLines_[i - 3].fields >= 2 &&
-                                             lone.line == runLines_[i - 3].line + 1 &&
-                                             !WholeNumber(FirstWord(lone.In(run)), loneNumber) &&
-                                             NumberPiece(FirstWord(lone.In(run)))))
+                                             lone.line == runLines_[i - 3].line + 1 && valueAlone(i - 2)))
                                        ? i - 3
                                        : i - 2;
         const QStringView back = runLines_[backAt].In(run);

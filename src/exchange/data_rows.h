@@ -6,6 +6,7 @@
 // as numbers. What a reader does with a row's fields stays the reader's own.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -471,6 +472,13 @@ class DataRows {
   // it, its first line further on that is whole, or that a word leads,
   // tells namesTold_.
   [[gnu::noinline, gnu::cold]] void TellNamesFurtherOn();
+  // Reads the lines from the one ahead (or the one after it) until `tells`
+  // says one told, up to END_DATA, or, where `pastEndData`, up to a
+  // keyword line past the block's first END_DATA or the next END_DATA: the
+  // rows an early END_DATA leaves outside the block are written as its
+  // own. The source then goes back to the line ahead.
+  [[gnu::noinline, gnu::cold]] void LookFurtherOn(bool afterAhead, bool pastEndData,
+                                                   const std::function<bool(const QString&, const Line&)>& tells);
   // Whether the line ahead may go on the run: a piece of a row, no block end,
   // no sure start.
   bool GoesOnRun(const Line& l);
