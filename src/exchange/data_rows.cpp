@@ -1916,20 +1916,28 @@ void DataRows::ReadRun(DataRow& row) {
       // (So does a wavelength alone on the step of the line before's run,
       // where the line after it is a pair, no value and then a wavelength.)
       double glued = 0;
-      const bool stepAlone = runLines_[i].fields >= 2 && OnStep(i - 1) &&
+      // (The line before is the last that may hold a row's pieces: a line of
+      // words between is none of a row's, as the reading passes it by, so a
+      // pair whose wavelength goes back on the one before that begins a row
+      // all the same: a line of words with a number in it stood where its
+      // identifiers had.)
+      std::size_t at = i - 1;
+      while (at > 0 && runLines_[at].words) --at;
+      const QStringView pieceBefore = runLines_[at].In(run);
+      const bool stepAlone = runLines_[i].fields >= 2 && OnStep(at) &&
                              !WholeNumber(CgatsText::SplitRow(line, sep)(2), glued);
       // (A line before that holds a quote mark may end with the next row's
       // identifiers; not a pair whose wavelength or value is quoted, which
       // it holds alone.)
-      const bool prevPair = QuotedPair(prev, runLines_[i - 1].fields);
+      const bool prevPair = QuotedPair(pieceBefore, runLines_[at].fields);
       if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size() || alone) &&
-          (runLines_[i - 1].fields >= 2 || stepAlone) &&
-          (runLines_[i - 1].fields % 2 == 0 || stepAlone || !NumberPiece(LastField(prev)) ||
-           !WholeNumber(LastField(prev).toString() + first, glued)) &&
-          runLines_[i].line != runLines_[i - 1].line &&
+          (runLines_[at].fields >= 2 || stepAlone) &&
+          (runLines_[at].fields % 2 == 0 || stepAlone || !NumberPiece(LastField(pieceBefore)) ||
+           !WholeNumber(LastField(pieceBefore).toString() + first, glued)) &&
+          runLines_[i].line != runLines_[at].line &&
           WholeNumber(first, now) &&
-          WholeNumber(prevPair ? Unquoted(FirstWord(prev)) : FirstWord(prev), before) &&
-          now <= std::max(before, HeadBefore(i - 1)) && (prevPair || !prev.contains(QLatin1Char('"')))) {
+          WholeNumber(prevPair ? Unquoted(FirstWord(pieceBefore)) : FirstWord(pieceBefore), before) &&
+          now <= std::max(before, HeadBefore(at)) && (prevPair || !pieceBefore.contains(QLatin1Char('"')))) {
         // (Where rows begin with a quoted identifier and the lines since
         // the last one hold fewer than a row's fields, a lone number may as
         // well be the rest of that short row (a value's last digits, then a
@@ -1939,7 +1947,7 @@ void DataRows::ReadRun(DataRow& row) {
         // A line that holds a pair by itself is no value's rest: it begins a
         // row for sure, however short the row before it is, and that row is
         // left out for what it lacks, the row after it by its own line.)
-        if (rowsQuoted_ && since < need && runLines_[i].line == runLines_[i - 1].line + 1 && runLines_[i].fields < 2)
+        if (rowsQuoted_ && since < need && runLines_[i].line == runLines_[at].line + 1 && runLines_[i].fields < 2)
           runLines_[i].goesBack = true;
         else
           runLines_[i].sure = true;
