@@ -1887,11 +1887,14 @@ void DataRows::ReadRun(DataRow& row) {
         // before, or one more: a wavelength a step on has as many digits, as
         // HeadBefore reads it, and a value's rest that a line break parted as
         // many only where it begins with a zero.)
-        double back = 0;
-        const qsizetype digits = FirstWord(prev).size();
+        // (That pair's wavelength is its head and its rest together where a
+        // line break parted it, the head alone on the line before.)
+        double back = HeadBefore(i - 1);
+        const qsizetype digits =
+            back > 0 ? QString::number(static_cast<qint64>(back)).size() : FirstWord(prev).size();
         const bool wavelengthDigits = runLines_[i - 1].fields >= 2 &&
                                       (first.size() == digits || first.size() == digits + 1) &&
-                                      WholeNumber(FirstWord(prev), back) && back > 0;
+                                      (back > 0 || (WholeNumber(FirstWord(prev), back) && back > 0));
         if (runLines_[i + 1].fields >= 2 && NumberPiece(FirstWord(next))) {
           // (Not where it has them and the two make a number ten times that
           // one or more: the lone one is a wavelength whose value was lost,
@@ -1950,6 +1953,26 @@ void DataRows::ReadRun(DataRow& row) {
         if (rowsQuoted_ && since < need && runLines_[i].line == runLines_[at].line + 1 && runLines_[i].fields < 2)
           runLines_[i].goesBack = true;
         else
+          runLines_[i].sure = true;
+      }
+      // (A number alone on the line between, above the wavelength of the pair
+      // before it (its head and rest together where a line break parted
+      // it), is no head of this line's wavelength nor a row's first:
+      // the rest of the value that pair ends with, which a line break
+      // parted, or a wavelength whose value was lost. A wavelength that goes
+      // back on that pair's begins a row all the same, right after it or
+      // past a line passed over, which stood where its identifiers had.)
+      if (!runLines_[i].sure && i >= 2 && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
+          runLines_[i - 2].fields >= 2 && runLines_[i - 2].fields % 2 == 0 &&
+          runLines_[i - 1].line == runLines_[i - 2].line + 1) {
+        // (No wavelength is written with a leading zero: a pair that begins
+        // with one begins with the rest of a wavelength a line break parted.)
+        const QStringView pair = runLines_[i - 2].In(run);
+        double lone = 0;
+        if (!line.contains(u'"') && !prev.contains(u'"') && !pair.contains(u'"') && !first.startsWith(u'0') &&
+            !pair.startsWith(u'0') && WholeNumber(FirstWord(line), now) && WholeNumber(FirstWord(prev), lone) &&
+            WholeNumber(FirstWord(pair), before) && (before = std::max(before, HeadBefore(i - 2))) >= now &&
+            lone > before && HeadBefore(i) == 0)
           runLines_[i].sure = true;
       }
       // (Where rows begin with a quoted identifier, a value alone on the line
