@@ -1956,12 +1956,12 @@ void DataRows::ReadRun(DataRow& row) {
           runLines_[i].sure = true;
       }
       // (A number alone on the line between, above the wavelength of the pair
-      // before it (its head and rest together where a line break parted
-      // it), is no head of this line's wavelength nor a row's first:
-      // the rest of the value that pair ends with, which a line break
-      // parted, or a wavelength whose value was lost. A wavelength that goes
-      // back on that pair's begins a row all the same, right after it or
-      // past a line passed over, which stood where its identifiers had.)
+      // before it (its head and rest together where a line break parted it)
+      // or beginning with a zero, is no head of this line's wavelength nor a
+      // row's first: it is the rest of the value that pair ends with, which a
+      // line break parted, or a wavelength whose value was lost. A wavelength
+      // that goes back on that pair's begins a row all the same, right after
+      // it or past a line passed over, which stood where its identifiers had.)
       if (!runLines_[i].sure && i >= 2 && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
           runLines_[i - 2].fields >= 2 && runLines_[i - 2].fields % 2 == 0 &&
           runLines_[i - 1].line == runLines_[i - 2].line + 1) {
@@ -1972,7 +1972,7 @@ void DataRows::ReadRun(DataRow& row) {
         if (!line.contains(u'"') && !prev.contains(u'"') && !pair.contains(u'"') && !first.startsWith(u'0') &&
             !pair.startsWith(u'0') && WholeNumber(FirstWord(line), now) && WholeNumber(FirstWord(prev), lone) &&
             WholeNumber(FirstWord(pair), before) && (before = std::max(before, HeadBefore(i - 2))) >= now &&
-            lone > before && HeadBefore(i) == 0)
+            (lone > before || prev.startsWith(u'0')) && HeadBefore(i) == 0)
           runLines_[i].sure = true;
       }
       // (Where rows begin with a quoted identifier, a value alone on the line
