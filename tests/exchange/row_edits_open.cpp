@@ -11,11 +11,17 @@
 // of the rows row_edits_pairs reads, in the variant QUORVEL_ROW_EDITS_VARIANT
 // (an index of kVariants, 0 by default): a wider look at three damages than
 // the chains of the property test, too many for every run.
+//
+// RowEditsWide.TheClassesOfTheFaultsFound lists the classes of three edits
+// that the faults found make, one per line, the variant's index and the
+// kinds parted by a TAB: tests/exchange/row_edits_sweep.sh reads every one of
+// them as EveryChoiceOfKinds does, side by side.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,4 +92,19 @@ TEST(RowEditsWide, EveryChoiceOfKinds) {
   choose(0);
   EXPECT_EQ(t.failed, 0u) << VariantName(v) << ": " << Report(t);
   std::printf("%s: %zu edited files\n", VariantName(v).c_str(), t.edits);
+}
+
+TEST(RowEditsWide, TheClassesOfTheFaultsFound) {
+  std::set<std::pair<std::size_t, std::string>> classes;
+  for (const Fault& f : FaultsFound()) {
+    if (f.edits.size() != 3) continue;
+    std::size_t v = 0;
+    while (v + 1 < std::size(kVariants) &&
+           !(kVariants[v].layout == f.variant.layout && kVariants[v].shape == f.variant.shape))
+      ++v;
+    std::string kinds;
+    for (const Edit& e : f.edits) kinds += (kinds.empty() ? "" : " + ") + e.KindName();
+    classes.emplace(v, kinds);
+  }
+  for (const auto& [v, kinds] : classes) std::printf("%zu\t%s\n", v, kinds.c_str());
 }
