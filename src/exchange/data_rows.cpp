@@ -1025,7 +1025,8 @@ bool DataRows::Gather(DataRow& row) {
     // a "#" or a line of values where the first row's identifiers should
     // stand tells nothing, nor does a line of words past the identifiers
     // (a heading of names: a row's fields after its identifiers are numbers),
-    // nor a word alone (a word line, where a row's one identifier stands).
+    // nor a word alone (a word line, where a row's one identifier stands),
+    // nor, where rows hold pairs, a word and a number that fit no row's.
     // (A quote mark alone that begins the block's first row opens its
     // identifier, which a line break parted: no quote stands open before.)
     // So does a line of values with a quote-led field past where a row's
@@ -1050,7 +1051,8 @@ bool DataRows::Gather(DataRow& row) {
       double v = 0;
       quotesKnown_ = l.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
                      ((l.fields == layout_.identifiers && l.fields > 1) || HoldsNumber(fields)) &&
-                     !(layout_.wavelengthField > 0 && WholeNumber(fields(1), v) && FieldNumber(fields(2), v));
+                     !(layout_.wavelengthField > 0 && WholeNumber(fields(1), v) && FieldNumber(fields(2), v)) &&
+                     !(layout_.wavelengthField > 0 && FieldsFitNoRow(fields));
     };
     tell(ahead_, ahead_.asItStands ? in_.NextLine() : ahead_.text);
     if (!quotesKnown_ && !quotesLookedFor_) [[unlikely]] {
