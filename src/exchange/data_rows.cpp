@@ -1051,8 +1051,8 @@ bool DataRows::Gather(DataRow& row) {
       double v = 0;
       quotesKnown_ = l.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
                      ((l.fields == layout_.identifiers && l.fields > 1) || HoldsNumber(fields)) &&
-                     !(layout_.wavelengthField > 0 && WholeNumber(fields(1), v) && FieldNumber(fields(2), v)) &&
-                     !(layout_.wavelengthField > 0 && FieldsFitNoRow(fields));
+                     !(layout_.wavelengthField > 0 &&
+                       ((WholeNumber(fields(1), v) && FieldNumber(fields(2), v)) || FieldsFitNoRow(fields)));
     };
     tell(ahead_, ahead_.asItStands ? in_.NextLine() : ahead_.text);
     if (!quotesKnown_ && !quotesLookedFor_) [[unlikely]] {
