@@ -513,7 +513,12 @@ TEST(PortOpening, StartsFromAnEmptyInputBuffer) {
   std::unique_ptr<SerialTransport> first = SerialPorts::Create(path);
   ASSERT_TRUE(first->Open(9600));
   ASSERT_TRUE(first->Write("; 0\r\n"));
-  InstrumentTest::Settle();  // the answer has reached the port
+  // (The port's own transport writes past the simulated link, which counts
+  // none of its bytes, so Settle has nothing to wait for: the answer is
+  // waited for until it has reached the port, however busy the machine.)
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (port.sim().DriverSideWaiting() == 0 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_GT(port.sim().DriverSideWaiting(), 0);
   first->Close();
   std::unique_ptr<SerialTransport> second = SerialPorts::Create(path);
