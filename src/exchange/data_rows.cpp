@@ -1829,13 +1829,15 @@ void DataRows::ReadRun(DataRow& row) {
     // (A pair whose value a line break parted tells it from its own line:
     // the rest after it is a value's, and its line's first field the
     // wavelength.)
+    // The wavelength line k begins with, its head and rest together where a
+    // line break parted it (HeadBefore), or its first field.
+    const auto WavelengthAt = [&](std::size_t k, double& w) {
+      w = HeadBefore(k);
+      return w > 0 || WholeNumber(FirstWord(runLines_[k].In(run)), w);
+    };
     const auto OnStep = [&](std::size_t j) {
       const auto text = [&](std::size_t x) { return runLines_[x].In(run); };
       double v = 0, back = 0, before = 0;
-      const auto wavelengthAt = [&](std::size_t k, double& w) {
-        w = HeadBefore(k);
-        return w > 0 || WholeNumber(FirstWord(text(k)), w);
-      };
       if (j < 2) return false;
       std::size_t k = j - 2;
       if (k >= 1 && runLines_[k].fields == 1 && runLines_[k - 1].fields == 2 &&
@@ -1845,7 +1847,7 @@ void DataRows::ReadRun(DataRow& row) {
       return runLines_[j].fields == 1 && runLines_[j - 1].fields >= 2 && runLines_[k].fields >= 2 &&
              runLines_[j - 1].line != runLines_[j].line && runLines_[j - 2].line != runLines_[j - 1].line &&
              !text(j - 1).contains(u'"') && !text(k).contains(u'"') && WholeNumber(FirstWord(text(j)), v) &&
-             WholeNumber(FirstWord(text(j - 1)), back) && wavelengthAt(k, before) && before < back &&
+             WholeNumber(FirstWord(text(j - 1)), back) && WavelengthAt(k, before) && before < back &&
              v == back + (back - before);
     };
     // (The rest of a row END_DATA cut goes on with the fields that row holds.)
@@ -1973,8 +1975,8 @@ void DataRows::ReadRun(DataRow& row) {
         double lone = 0;
         if (!line.contains(u'"') && !prev.contains(u'"') && !pair.contains(u'"') && !first.startsWith(u'0') &&
             !pair.startsWith(u'0') && WholeNumber(FirstWord(line), now) && WholeNumber(FirstWord(prev), lone) &&
-            WholeNumber(FirstWord(pair), before) && (before = std::max(before, HeadBefore(i - 2))) >= now &&
-            (lone > before || prev.startsWith(u'0')) && HeadBefore(i) == 0)
+            WavelengthAt(i - 2, before) && before >= now && (lone > before || prev.startsWith(u'0')) &&
+            HeadBefore(i) == 0)
           runLines_[i].sure = true;
       }
       // (Where rows begin with a quoted identifier, a value alone on the line
