@@ -2982,12 +2982,23 @@ bool DataRows::Next(DataRow& row) {
               // (BEGIN_DATA after a rest that holds them all is such a line.)
               bool passedOver = restFields >= layout_.fields;
               double wavelengthBefore = -1;
+              // (The count of the cut row holds a line of a word and a number
+              // among its lines as a pair, so that the rest may seem to hold
+              // every field while it lacks its last pair: a pair right after
+              // BEGIN_DATA whose wavelength goes on from the rest's last one
+              // is that rest's still. A row whose identifier line was lost
+              // begins where wavelengths begin, lower.)
+              double restGoesOnFrom = past.restWavelength;
               while (!in_.AtEnd()) {
                 const Line& l = Ahead();
                 const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
                 double wavelength = -1;
                 const bool pair = !l.noField && !l.wordLed && l.fields == 2 && WholeNumber(FirstWord(t), wavelength);
-                if (pair && restFields >= layout_.fields && (passedOver || wavelength <= wavelengthBefore)) break;
+                const bool restGoesOn = pair && restGoesOnFrom >= 0 && wavelength > restGoesOnFrom;
+                restGoesOnFrom = -1;
+                if (pair && restFields >= layout_.fields && !restGoesOn &&
+                    (passedOver || wavelength <= wavelengthBefore))
+                  break;
                 // (Only a line not taken as it stands holds a quote mark.)
                 const int breaks = l.noField || l.asItStands ? 0
                                    : BreaksQuote(t, layout_.FieldSeparator(),
@@ -3175,6 +3186,13 @@ void DataRows::NoteReadOn() {
   // its own, or with a line that begins inside a pair, its fields moved by
   // a piece: read when a row stands after it.)
   bool restOfWhole = all && !rest && rowsQuoted_ && lastRow_;
+  const auto restRead = [this, &past](const DataRow& r) {
+    past.restFields = r.Count();
+    const std::int64_t n = r.Count();
+    double w = -1;
+    past.restWavelength =
+        layout_.wavelengthField > 0 && n >= 2 && n % 2 == 0 && WholeNumber(r.fields(n - 1), w) ? w : -1;
+  };
   // (A run read into more rows than one holds the rest: each is counted.)
   // (What the readings of the run being read left uncounted before it.)
   std::int64_t uncountedBefore = uncounted_;
@@ -3220,7 +3238,7 @@ void DataRows::NoteReadOn() {
     // rest, and the rows after it are counted as the readings hold them.)
     if (rest && (row.whole ? !row.InDoubt() : row.InDoubt() && !KeywordAlone(row))) [[unlikely]] {
       rest = false;
-      past.restFields = row.Count();
+      restRead(row);
       before = held_.empty() ? in_.LineNumber() : row.lastLine;
       continue;
     }
@@ -3267,7 +3285,7 @@ void DataRows::NoteReadOn() {
       // The rest of the row END_DATA cut, which was named, is no row; a row
       // short of its fields is, where all are counted.
       if (!all || rest) {
-        if (rest) past.restFields = row.Count();
+        if (rest) restRead(row);
         rest = false;
         before = held_.empty() ? in_.LineNumber() : row.lastLine;
         continue;

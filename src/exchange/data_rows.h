@@ -326,8 +326,10 @@ class DataRows {
     // fields.
     bool lastWholeByCount = false;
     // PastRows(true): the fields of the rest of the row END_DATA cut that
-    // it read past, or 0.
+    // it read past, or 0; where rows hold pairs and that rest ends in a
+    // whole one, its wavelength (-1 otherwise).
     std::int64_t restFields = 0;
+    double restWavelength = -1;
   };
   // After the last row, where END_DATA ended the block or stands next (the
   // count ended it): reads past that END_DATA and past the whole rows after
