@@ -2286,13 +2286,16 @@ void DataRows::ReadRun(DataRow& row) {
         // lone field (a value's rest, which a line break parted), go on past
         // a line passed over (a word, a keyword): the lines after it begin a
         // row of their own as much. (Not one right after a line of words,
-        // which ends with no value's head: the lone field is a value or a
-        // wavelength whose pair lost the other, the row's that goes on.)
+        // which ends with no value's head, nor one first in its run, which no
+        // line before it in the run ends with a head for: the lone field is a
+        // value or a wavelength whose pair lost the other, the row's that
+        // goes on.)
         if (r.sure || r.cut || (wordLine[b] && count - wordFields >= need && (!layout_.wordsEndRows || lostBefore == 0)) ||
             (layout_.wordsEndRows && rowsQuoted_ && r.line > runLines_[b - 1].line + 1 && !runLines_[a].sure &&
              runLines_[a].fields == 1 && b == a + 1 &&
              !QStringView(run).mid(runLines_[a].from).startsWith(QLatin1Char('"')) &&
-             !(a > 0 && wordLine[a - 1])) || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
+             a > 0 && !wordLine[a - 1]) ||
+            (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
                        !(layout_.numbersFrom > 0 && count + r.fields < layout_.numbersFrom)))
           break;
       }
