@@ -2479,10 +2479,14 @@ void DataRows::ReadRun(DataRow& row) {
           if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
           if (seqBad && (g > a || runLines_[a].fields > 1)) continue;
           // (A line break inside the running number itself: the number its
-          // pieces make runs on as one written whole does.)
-          if (g == a && a > 0 && runLines_[a].fields == 1 && runNumbered_ && Numbered()) {
+          // pieces make runs on as one written whole does, or, where the
+          // run's first row bears no number, stands below the whole row's
+          // after the run and above the rows before it in the reading.)
+          if (g == a && a > 0 && runLines_[a].fields == 1 && Numbered()) {
             double v = 0;
-            if (!RunningNumber(fieldAt(a, true) + fieldAt(a + 1, false), v) || !runsOn(v)) continue;
+            if (!RunningNumber(fieldAt(a, true) + fieldAt(a + 1, false), v) ||
+                !(runNumbered_ ? runsOn(v) : v < nextNumber && v > lastNumber[a]))
+              continue;
           }
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need,
                     count - 1 > wholeAt_)) {
