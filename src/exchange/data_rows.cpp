@@ -1349,8 +1349,8 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
   // magnitude, never the one written. What stays of the value is one as
   // a writer writes it: a number that ends at its decimal point is none, so
   // the digit after that point is the value's own (0.5 holds no 5).
-  const auto fusedNumber = [&](QStringView value) -> qsizetype {
-    const QString number = QString::number(static_cast<qint64>(runNumber_ + 1));
+  const auto fusedNumber = [&](QStringView value, double after) -> qsizetype {
+    const QString number = QString::number(static_cast<qint64>(after + 1));
     if (!RunsOnValue(value, number)) return -1;
     return (value.data() - run.constData()) + value.size() - number.size();
   };
@@ -1386,7 +1386,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // its last value, the line end between them lost. The row begins
       // inside that value; the reading of the run tells which holds.
       const CgatsText::SplitRow fieldsOf(r.In(run), sep);
-      if (const qsizetype inside = fusedNumber(fieldsOf(need)); inside >= 0) {
+      if (const qsizetype inside = fusedNumber(fieldsOf(need), runNumber_); inside >= 0) {
         RunLine& right = part(i, inside, inside, r.fields, 1);
         right.sure = true;
         right.startsOpen = false;
@@ -1404,10 +1404,17 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
     };
     const std::int64_t later = Numbered() && r.fields > need && r.fields <= oneRowTo_ ? fieldsAfter() : 0;
     // (A row's count runs from its first line: the lines of a row a line
-    // break parted before this one hold fields of it too.)
-    const std::int64_t b = Numbered() && rowBefore > 0 && rowBefore <= need + 1 && rowBefore + r.fields > oneRowTo_
-                               ? rowBefore
-                               : 0;
+    // break parted before this one hold fields of it too. Not where they
+    // hold its fields, or one more (a line break inside one), and this line
+    // begins with a running number that runs on from the run's first: it
+    // begins a row of its own, whose number the next one runs on from.)
+    double own = 0;
+    const bool ownNumber = Numbered() && rowBefore >= need && RunNumbered() &&
+                           RunningNumber(FirstWord(r.In(run)), own) && own > runNumber_ && own < nextNumber;
+    const std::int64_t b =
+        Numbered() && !ownNumber && rowBefore > 0 && rowBefore <= need + 1 && rowBefore + r.fields > oneRowTo_
+            ? rowBefore
+            : 0;
     if (r.fields <= oneRowTo_ && !rowsQuoted_ && later == 0 && b == 0) continue;
     if (r.words) continue;
     const QStringView text = r.In(run);
@@ -1454,7 +1461,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         // (After a row's lines, the value may begin the line: a line break
         // inside it.)
         for (std::int64_t j = std::max<std::int64_t>(b > 0 ? 1 : 2, need - b); j <= need + 2 - b && j <= r.fields; ++j) {
-          const qsizetype at = fusedNumber(fields(j));
+          const qsizetype at = fusedNumber(fields(j), ownNumber ? own : runNumber_);
           if (at >= 0 && (j < r.fields ? !NumberLed(fields(j + 1)) && r.fields - j + 1 + rest >= need
                                              : rest > 0 && !NumberLed(FirstWord(runLines_[i + 1].In(run))) &&
                                                    1 + rest >= need)) {
