@@ -1440,11 +1440,12 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
     if (Numbered() && (r.fields > oneRowTo_ || later > 0 || b > 0) && RunNumbered()) {
       // The next running number, at a row's count or a field from it. (Or
       // one further on, rows between lost, below the number of the whole
-      // row after the run.)
+      // row after the run.) (Written as a writer numbers rows: the digits
+      // of a quoted name's rest, a TAB inside it, are none.)
       const double below = std::isfinite(nextNumber) ? nextNumber : runNumber_ + 2;
       for (std::int64_t j = std::max<std::int64_t>(2, need - b); j <= need + 2 - b && j <= fields.Count(); ++j) {
         double v = 0;
-        if (WholeNumber(fields(j), v) && v > runNumber_ && v < below) {
+        if (RunningNumber(fields(j), v) && v > runNumber_ && v < below) {
           at = at == 0 ? j : -1;
         }
       }
