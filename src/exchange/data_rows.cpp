@@ -1867,6 +1867,23 @@ void DataRows::ReadRun(DataRow& row) {
       return l.startsWith(QLatin1Char('"')) ? need : need - layout_.identifiers;
     };
     std::int64_t whole = restGoesOn ? need : wholeFrom(runLines_[0].In(run));
+    // The pairs of the row since then that a line passed over stood in
+    // place of: one between two pair lines whose wavelengths are two steps
+    // apart, where a pair line right beside them tells the step.
+    std::int64_t pairsPassed = 0;
+    const auto pairPassedBefore = [&](std::size_t k) {
+      const auto pairAt = [&](std::size_t x, double& w) {
+        const QStringView t = runLines_[x].In(run);
+        return runLines_[x].fields == 2 && !t.contains(u'"') && WholeNumber(FirstWord(t), w);
+      };
+      double w0 = 0, w1 = 0, w2 = 0;
+      if (k < 1 || runLines_[k].line != runLines_[k - 1].line + 2 || !pairAt(k - 1, w1) || !pairAt(k, w2))
+        return false;
+      if (k >= 2 && runLines_[k - 2].line + 1 == runLines_[k - 1].line && pairAt(k - 2, w0))
+        return w1 > w0 && w2 - w1 == 2 * (w1 - w0);
+      return k + 1 < m && runLines_[k].line + 1 == runLines_[k + 1].line && pairAt(k + 1, w0) && w0 > w2 &&
+             w2 - w1 == 2 * (w0 - w2);
+    };
     // Whether line k holds a value alone: a number, and no whole one (a
     // wavelength).
     const auto valueAlone = [&](std::size_t k) {
@@ -1991,9 +2008,10 @@ void DataRows::ReadRun(DataRow& row) {
       // between, its wavelength lost, hides the wavelength before it; it is
       // the next row's first where the lines before it hold a whole row (its
       // pairs, where it lost its identifiers: a row of them that a line of
-      // words stood in place of), unless it may be the rest of the value the
-      // line before ends with (a line break inside that number): then the
-      // line after it is.)
+      // words stood in place of; a line passed over among its pairs counts as
+      // the pair it stood in place of, where their wavelengths tell it),
+      // unless it may be the rest of the value the line before ends with (a
+      // line break inside that number): then the line after it is.)
       // (A value: the head of a quoted text alone on its line, which a line
       // break inside it parted, is none.)
       if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && valueAlone(i - 1) &&
@@ -2038,7 +2056,10 @@ void DataRows::ReadRun(DataRow& row) {
         const bool backPair = QuotedPair(back, runLines_[backAt].fields);
         if (WholeNumber(backPair ? Unquoted(FirstWord(back)) : FirstWord(back), before) && now <= before &&
             (backPair || !back.contains(QLatin1Char('"'))))
-          runLines_[afterPassed || (since - runLines_[i - 1].fields >= whole && !restOfValue && !wavelengthAlone) ? i - 1 : i]
+          runLines_[afterPassed || (since + 2 * pairsPassed - runLines_[i - 1].fields >= whole && !restOfValue &&
+                                    !wavelengthAlone)
+                        ? i - 1
+                        : i]
               .sure = true;
       }
       // (A quote-led line that holds the rest of the identifiers the
@@ -2059,6 +2080,7 @@ void DataRows::ReadRun(DataRow& row) {
       const bool restarts = (quoteLed[i] && !idsRest && !quotedPair) || runLines_[i].sure;
       since = restarts ? runLines_[i].fields
                        : since + runLines_[i].fields - ((idsRest && openQuote) || closesQuote ? 1 : 0);
+      pairsPassed = restarts ? 0 : pairsPassed + (pairPassedBefore(i) ? 1 : 0);
       if (restarts) whole = wholeFrom(line);
     }
   }
