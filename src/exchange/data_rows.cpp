@@ -2153,8 +2153,12 @@ void DataRows::ReadRun(DataRow& row) {
     double rowNumber = -std::numeric_limits<double>::infinity();  // its own, where it keeps one
     // Whether a row's running number runs on from the rows before it in the
     // reading, below the whole row's after the run and within the count.
+    // (Where the run's first row bears no number, a row after it still
+    // numbers below the whole row after the run, and above the last
+    // numbered row before it in the reading.)
     const auto runsOn = [&](double v) {
-      return v >= runNumber_ + static_cast<double>(rows[a]) && v < nextNumber && v <= highestNumber;
+      return runNumbered_ ? v >= runNumber_ + static_cast<double>(rows[a]) && v < nextNumber && v <= highestNumber
+                          : v < nextNumber && v > lastNumber[a];
     };
     const auto judge = [&](QStringView field) {
       const std::int64_t at = ++count;
@@ -2174,12 +2178,7 @@ void DataRows::ReadRun(DataRow& row) {
       // (And stays below the number of the whole row after the run.)
       // (Nor past the rows the count leaves the block: rows may be gone
       // between two, never more than it announced.)
-      if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad && !runsOn(v)) bad = seqBad = numberLost = true;
-      // (Where the run's first row bears no number, a row after it still
-      // numbers below the whole row after the run, and above the last
-      // numbered row before it in the reading.)
-      if (at == 1 && a > 0 && !runNumbered_ && Numbered() && !bad && !(v < nextNumber && v > lastNumber[a]))
-        bad = seqBad = numberLost = true;
+      if (at == 1 && a > 0 && Numbered() && !bad && !runsOn(v)) bad = seqBad = numberLost = true;
       if (at == 1 && Numbered() && !bad) rowNumber = v;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
@@ -2509,14 +2508,10 @@ void DataRows::ReadRun(DataRow& row) {
           if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
           if (seqBad && (g > a || runLines_[a].fields > 1)) continue;
           // (A line break inside the running number itself: the number its
-          // pieces make runs on as one written whole does, or, where the
-          // run's first row bears no number, stands below the whole row's
-          // after the run and above the rows before it in the reading.)
+          // pieces make runs on as one written whole does.)
           if (g == a && a > 0 && runLines_[a].fields == 1 && Numbered()) {
             double v = 0;
-            if (!RunningNumber(fieldAt(a, true) + fieldAt(a + 1, false), v) ||
-                !(runNumbered_ ? runsOn(v) : v < nextNumber && v > lastNumber[a]))
-              continue;
+            if (!RunningNumber(fieldAt(a, true) + fieldAt(a + 1, false), v) || !runsOn(v)) continue;
           }
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need,
                     count - 1 > wholeAt_)) {
@@ -3224,8 +3219,8 @@ void DataRows::NoteReadOn() {
   // a piece: read when a row stands after it.)
   bool restOfWhole = all && !rest && rowsQuoted_ && lastRow_;
   const auto restRead = [this, &past](const DataRow& r) {
-    past.restFields = r.Count();
     const std::int64_t n = r.Count();
+    past.restFields = n;
     double w = -1;
     past.restWavelength =
         layout_.wavelengthField > 0 && n >= 2 && n % 2 == 0 && WholeNumber(r.fields(n - 1), w) ? w : -1;
