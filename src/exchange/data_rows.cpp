@@ -675,6 +675,25 @@ bool DataRows::WholeOnlyByCount(const DataRow& row, std::int64_t after) const {
   return parted;
 }
 
+bool DataRows::OnlyIdsLost(const DataRow& row) const {
+  return rowsQuoted_ && layout_.wavelengths >= 3 && layout_.identifiers > 0 &&
+         row.Count() == layout_.fields - layout_.identifiers && NumberLed(row.fields(1));
+}
+
+bool DataRows::WordForWavelength(const DataRow& cut, const DataRow& after) const {
+  // (A line of a word and a number that a lost line end joined on the
+  // identifiers' line stands in place of the first pair: the row's count
+  // tells it whole, but its last pair is one short of its pairs; the pair
+  // after it that goes on a step from its last wavelength is its rest.)
+  const std::int64_t p = layout_.wavelengthField, n = cut.Count();
+  if (p <= 0 || n < p + 3 || (n - 1 - p) % 2 != 0 || !cut.fields(1).startsWith(QLatin1Char('"'))) return false;
+  bool word = false;
+  for (std::int64_t j = p; j < n && !word; j += 2) word = !cut.fields(j).isEmpty() && cut.fields(j).front().isLetter();
+  double last = 0, before = 0, next = 0;
+  return word && WholeNumber(cut.fields(n - 1), last) && WholeNumber(cut.fields(n - 3), before) &&
+         WholeNumber(after.fields(1), next) && StepOn(before, last, next);
+}
+
 bool DataRows::SureStart(const Line& l) {
   // Where the block's identifiers are names, a line led by a number holds
   // none: it is the rest of a row a line break parted. So, in cells, is one
@@ -1828,7 +1847,7 @@ void DataRows::ReadRun(DataRow& row) {
       // makes one of more is a wavelength alone, its value lost, and the
       // next row's first.)
       if (!stepTold) return v < 10 * back ? v : 0.0;
-      return v == back + (back - before) ? v : 0.0;
+      return StepOn(before, back, v) ? v : 0.0;
     };
     // Whether line j holds a wavelength alone, a step on from the pair line
     // before it, whose own line before tells the step: a whole wavelength
@@ -1855,8 +1874,7 @@ void DataRows::ReadRun(DataRow& row) {
       return runLines_[j].fields == 1 && runLines_[j - 1].fields >= 2 && runLines_[k].fields >= 2 &&
              runLines_[j - 1].line != runLines_[j].line && runLines_[j - 2].line != runLines_[j - 1].line &&
              !text(j - 1).contains(u'"') && !text(k).contains(u'"') && WholeNumber(FirstWord(text(j)), v) &&
-             WholeNumber(FirstWord(text(j - 1)), back) && WavelengthAt(k, before) && before < back &&
-             v == back + (back - before);
+             WholeNumber(FirstWord(text(j - 1)), back) && WavelengthAt(k, before) && StepOn(before, back, v);
     };
     // (The rest of a row END_DATA cut goes on with the fields that row holds.)
     const bool restGoesOn = restHave_ > 0 && !quoteLed[0];
@@ -2528,8 +2546,10 @@ void DataRows::ReadRun(DataRow& row) {
               ++found;
               glue = std::uint64_t{1} << (g - a);
             }
-          } else if (number && kindMayLose && mayBeginRow(fieldAt(a, false))) {
-            // (The pieces make one value as a writer writes it.)
+          } else if (kindMayLose && mayBeginRow(fieldAt(a, false))) {
+            // (The pieces make one value as a writer writes it: in a text
+            // field too, where the format names a column of no kind we know
+            // and the row holds a number there.)
             double v = 0;
             const QString joined = fieldAt(g, true) + fieldAt(g + 1, false);
             if (WrittenValue(joined, v) && joined.count(u'.') + joined.count(u',') <= 1) {
@@ -2721,8 +2741,17 @@ void DataRows::ReadRun(DataRow& row) {
       const std::int64_t c = cost[a] + lost;
       // (A row over lines that runs past its most by more than a line break
       // inside a field holds another row's fields: of the rows the file
-      // holds, it is two, never one, where the reading is counted.)
-      const std::int64_t holds = multi && count - 1 > wholeAt_ ? 2 : 1;
+      // holds, it is two, never one, where the reading is counted. Where
+      // rows begin with a quoted identifier and it begins with its own, the
+      // other is one that lost its identifiers' line, and holds the fields
+      // after them, or all but a pair: fewer past the most are a line of
+      // words among its pairs.)
+      const std::int64_t past = count - 1 - wholeAt_;
+      const std::int64_t holds =
+          multi && (rowsQuoted_ && quoteLed[a] ? past >= need - layout_.identifiers - (layout_.wavelengths >= 3 ? 2 : 0)
+                                               : past > 0)
+              ? 2
+              : 1;
       candidates.push_back({a, b, lost, fits});
       lostBefore = lost;
       const std::int64_t w = times(ways[a], fits);
@@ -3102,9 +3131,7 @@ bool DataRows::Next(DataRow& row) {
   // (Where rows begin with a quoted identifier, a row that lost its
   // identifiers alone, every pair after them still there, lacks nothing at
   // its end: no lines after END_DATA are its rest.)
-  const bool onlyIdsLost = rowsQuoted_ && layout_.wavelengths >= 3 && layout_.identifiers > 0 &&
-                           row.Count() == layout_.fields - layout_.identifiers && NumberLed(row.fields(1));
-  lastShort_ = row.whole || onlyIdsLost ? -1 : row.Count();
+  lastShort_ = row.whole || OnlyIdsLost(row) ? -1 : row.Count();
   row.numberLost = !row.whole && Numbered() && row.Count() == layout_.fields - 1 && !row.fields(1).isEmpty() &&
                    !NumberLed(row.fields(1));
   lastRow_ = &row;
@@ -3246,7 +3273,8 @@ void DataRows::NoteReadOn() {
     // IdsLostAt reads a row inside a block), holds the next row, whose
     // identifiers were lost, as well: it is a row of the file. The cut row
     // may lack fields lost before END_DATA, which its rest never holds.)
-    if (restOfWhole && !row.fields(1).startsWith(u'"')) rest = WholeOnlyByCount(*lastRow_, row.Count());
+    if (restOfWhole && !row.fields(1).startsWith(u'"'))
+      rest = WholeOnlyByCount(*lastRow_, row.Count()) || WordForWavelength(*lastRow_, row);
     restOfWhole = false;
     const std::int64_t pairLost = layout_.wavelengths >= 3 ? 2 : 0;
     rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') &&
@@ -3287,8 +3315,9 @@ void DataRows::NoteReadOn() {
       const bool marks = layout_.numberField > 1 || layout_.numbersFrom > 0 || layout_.wavelengthField > 0;
       // (Where rows begin with a quoted identifier, a row that begins with
       // one and that the end of the file cut is a row of the file as well,
-      // where all are counted: no reader reads on with it.)
-      const bool cutRow = row.Cut() && !(all && rowsQuoted_ && first.startsWith(u'"'));
+      // where all are counted: no reader reads on with it. So is one that
+      // lost its identifiers alone, every pair of it there.)
+      const bool cutRow = row.Cut() && !(all && rowsQuoted_ && (first.startsWith(u'"') || OnlyIdsLost(row)));
       // (A keyword alone on its line in quote marks is that keyword, no row
       // of its name: where rows are counted past END_DATA it ends them, as
       // the bare keyword does, and outside a block it is none to say.)

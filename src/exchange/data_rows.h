@@ -464,6 +464,13 @@ class DataRows {
   // first begins with a word (a word and a number), or, where its fields
   // are pairs, inside a pair. Read from its text.
   [[gnu::cold]] bool WholeOnlyByCount(const DataRow& row, std::int64_t after) const;
+  // Whether a quote-led row whose count tells it whole holds a word where
+  // one of its wavelengths stands, and `after` begins with the wavelength a
+  // step on from its last: that pair is its rest. Read from its fields.
+  [[gnu::cold]] bool WordForWavelength(const DataRow& cut, const DataRow& after) const;
+  // Whether a row that lost its identifiers alone, every pair after them
+  // still there, is what `row` is, where rows begin with quoted ones.
+  bool OnlyIdsLost(const DataRow& row) const;
   // The quote-led fields that end the run's last line after a number (a
   // row's last values, then some of the next row's identifiers, the line
   // end between them lost), or 0: none where the row they end is short of
@@ -712,6 +719,11 @@ bool FieldNumber(QStringView field, const Platform::NumberFormat& fmt, double& v
 // Whether a field holds a whole number (FieldNumber's), as a wavelength is
 // written.
 bool WholeNumber(QStringView field, double& v);
+// Whether wavelength `next` is a step on from `last`, the step the one
+// before it, `before`, tells: a row's wavelengths rise by one step.
+inline bool StepOn(double before, double last, double next) {
+  return before < last && next == last + (last - before);
+}
 // Whether a text begins as a number does: a digit, a sign, "." or ",".
 inline bool NumberLed(QStringView t) {
   const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();

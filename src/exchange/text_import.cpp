@@ -313,6 +313,17 @@ class Reader {
         QString lastValue = lastField(line);
         // Lines of words were passed over since the row's last line.
         bool afterWords = false;
+        // The wavelengths of the row's last two pair lines: once the row
+        // holds its fields, a pair a step on from them is its own still (a
+        // field put in among its lines, or a line break inside a value,
+        // made the count tell it whole a pair early); the next row's
+        // wavelengths begin lower.
+        double lastNm = -1, beforeNm = -1;
+        const auto stepOn = [&](QStringView lead, std::int64_t fields) {
+          double nm = 0;
+          return v5_ && nmPos_ >= 1 && fields == 2 && beforeNm >= 0 && Exchange::WholeNumber(lead, nm) &&
+                 Exchange::StepOn(beforeNm, lastNm, nm);
+        };
         // (Once it holds its fields, the lines after it are another row's,
         // one that lost its identifier line: the block's. Only the rest of
         // its last value goes on with it then, a line break inside that
@@ -330,12 +341,14 @@ class Reader {
           const std::int64_t fields = CgatsText::FieldCount(converted) - 1;
           const QStringView lead = Field(converted, 1);
           const bool rest = fields == 1 && onePiece(lastValue, lead);
-          if (holds && !rest) break;
+          const bool pairOn = holds && !rest && stepOn(lead, fields);
+          if (holds && !rest && !pairOn) break;
           // (So is a line of one piece that begins with a decimal point, the
           // rest of the value before it wherever in the row: no wavelength
           // nor identifier begins so, and counted as a field it would end
           // the row a line early.)
-          if (holds || (!open && rest && (lead.startsWith(u'.') || lead.startsWith(u',')))) [[unlikely]] {
+          if ((holds && !pairOn) ||
+              (!open && rest && (lead.startsWith(u'.') || lead.startsWith(u',')))) [[unlikely]] {
             lastValue += lead;
             lines_.Skip();
             continue;
@@ -365,6 +378,11 @@ class Reader {
           // So does a line after words that holds more than the row lacks:
           // it begins the next row, whose identifiers the words stand for.
           if (!open && afterWords && have + fields > expectedFields_) break;
+          double nm = 0;
+          if (!open && fields >= 2 && Exchange::WholeNumber(lead, nm)) {
+            beforeNm = lastNm;
+            lastNm = nm;
+          }
           have += open ? fields - 1 : fields;
           open = endsOpen(converted);
           lastValue = lastField(converted);
