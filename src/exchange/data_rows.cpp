@@ -2014,12 +2014,21 @@ void DataRows::ReadRun(DataRow& row) {
           runLines_[i - 1].line == runLines_[i - 2].line + 1) {
         // (No wavelength is written with a leading zero: a pair that begins
         // with one begins with the rest of a wavelength a line break parted.)
+        // (Nor, where rows begin with a quoted identifier, so that a number
+        // alone is none, one below it of fewer digits that makes, with this
+        // line's wavelength after it, a number ten times that pair's or
+        // more: no wavelength, whose value was lost, nor the head of this
+        // line's, but a value's last digits, 60 of 0.1060.)
         const QStringView pair = runLines_[i - 2].In(run);
-        double lone = 0;
+        double lone = 0, joined = 0;
+        const auto noHead = [&] {
+          return lone > before || prev.startsWith(u'0') ||
+                 (rowsQuoted_ && FirstWord(prev).size() < QString::number(static_cast<qint64>(before)).size() &&
+                  WholeNumber(FirstWord(prev).toString() + FirstWord(line).toString(), joined) && joined >= 10 * before);
+        };
         if (!line.contains(u'"') && !prev.contains(u'"') && !pair.contains(u'"') && !first.startsWith(u'0') &&
             !pair.startsWith(u'0') && WholeNumber(FirstWord(line), now) && WholeNumber(FirstWord(prev), lone) &&
-            WavelengthAt(i - 2, before) && before >= now && (lone > before || prev.startsWith(u'0')) &&
-            HeadBefore(i) == 0)
+            WavelengthAt(i - 2, before) && before >= now && noHead() && HeadBefore(i) == 0)
           runLines_[i].sure = true;
       }
       // (Where rows begin with a quoted identifier, a value alone on the line
