@@ -1889,18 +1889,26 @@ void DataRows::ReadRun(DataRow& row) {
     // place of: one between two pair lines whose wavelengths are two steps
     // apart, where a pair line right beside them tells the step.
     std::int64_t pairsPassed = 0;
-    const auto pairPassedBefore = [&](std::size_t k) {
-      const auto pairAt = [&](std::size_t x, double& w) {
-        const QStringView t = runLines_[x].In(run);
-        return runLines_[x].fields == 2 && !t.contains(u'"') && WholeNumber(FirstWord(t), w);
-      };
+    const auto pairAt = [&](std::size_t x, double& w) {
+      const QStringView t = runLines_[x].In(run);
+      return runLines_[x].fields == 2 && !t.contains(u'"') && WholeNumber(FirstWord(t), w);
+    };
+    // Whether the pair lines at j and k, with one line between them, are two
+    // steps apart, a pair line right beside them telling the step.
+    const auto twoStepsApart = [&](std::size_t j, std::size_t k) {
       double w0 = 0, w1 = 0, w2 = 0;
-      if (k < 1 || runLines_[k].line != runLines_[k - 1].line + 2 || !pairAt(k - 1, w1) || !pairAt(k, w2))
-        return false;
-      if (k >= 2 && runLines_[k - 2].line + 1 == runLines_[k - 1].line && pairAt(k - 2, w0))
+      if (runLines_[k].line != runLines_[j].line + 2 || !pairAt(j, w1) || !pairAt(k, w2)) return false;
+      if (j >= 1 && runLines_[j - 1].line + 1 == runLines_[j].line && pairAt(j - 1, w0))
         return w1 > w0 && w2 - w1 == 2 * (w1 - w0);
       return k + 1 < m && runLines_[k].line + 1 == runLines_[k + 1].line && pairAt(k + 1, w0) && w0 > w2 &&
              w2 - w1 == 2 * (w0 - w2);
+    };
+    const auto pairPassedBefore = [&](std::size_t k) { return k >= 1 && twoStepsApart(k - 1, k); };
+    // (A line of words among the run's lines, which the reading passes by,
+    // holds none of the row's fields either, but where it stands in place
+    // of a pair so: between two pair lines two steps apart.)
+    const auto wordsNoPair = [&](std::size_t k) {
+      return runLines_[k].words && !(k >= 1 && k + 1 < m && twoStepsApart(k - 1, k + 1));
     };
     // Whether line k holds a value alone: a number, and no whole one (a
     // wavelength).
@@ -2060,8 +2068,20 @@ void DataRows::ReadRun(DataRow& row) {
         // identifiers stood: the value is no rest of one the line before it
         // ends with, as a value's rest follows its head, and begins the row
         // that lost them, whatever the row before it lacks.)
+        // (Not where the pair lines from it on, their wavelengths rising,
+        // hold a row's pairs by themselves: the value is none of theirs, and
+        // the line passed over stood in place of a pair of the row before.)
+        const auto risingPairsFrom = [&](std::size_t k) {
+          std::int64_t fields = 0;
+          double w = 0, last = -1;
+          for (; k < m && pairAt(k, w) && w > last && (fields == 0 || runLines_[k].line == runLines_[k - 1].line + 1);
+               ++k, last = w)
+            fields += 2;
+          return fields;
+        };
         const bool afterPassed = runLines_[i - 1].line > runLines_[i - 2].line + 1 &&
-                                 runLines_[i].line == runLines_[i - 1].line + 1;
+                                 runLines_[i].line == runLines_[i - 1].line + 1 &&
+                                 risingPairsFrom(i) < need - layout_.identifiers;
         const RunLine& lone = runLines_[i - 2];
         // (Or where, after a line passed over, that line is a value alone
         // right after a pair, its wavelength lost too: that pair holds the
@@ -2105,8 +2125,9 @@ void DataRows::ReadRun(DataRow& row) {
       // left open: the two pieces are one field.)
       const bool closesQuote = line.startsWith(QLatin1Char('"')) && !quoteLed[i];
       const bool restarts = (quoteLed[i] && !idsRest && !quotedPair) || runLines_[i].sure;
-      since = restarts ? runLines_[i].fields
-                       : since + runLines_[i].fields - ((idsRest && openQuote) || closesQuote ? 1 : 0);
+      since = restarts       ? runLines_[i].fields
+              : wordsNoPair(i) ? since
+                               : since + runLines_[i].fields - ((idsRest && openQuote) || closesQuote ? 1 : 0);
       pairsPassed = restarts ? 0 : pairsPassed + (pairPassedBefore(i) ? 1 : 0);
       if (restarts) whole = wholeFrom(line);
     }
