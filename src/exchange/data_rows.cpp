@@ -2364,14 +2364,19 @@ void DataRows::ReadRun(DataRow& row) {
         // a line passed over (a word, a keyword): the lines after it begin a
         // row of their own as much. (Not one right after a line of words,
         // which ends with no value's head, nor one first in its run, which no
-        // line before it in the run ends with a head for: the lone field is a
-        // value or a wavelength whose pair lost the other, the row's that
-        // goes on.)
+        // line before it in the run ends with a head for, nor one right after
+        // a line passed over, as a value's rest follows its head: the lone
+        // field is a value or a wavelength whose pair lost the other, the
+        // row's that goes on.) Nor, there, does a row that holds its fields,
+        // each of its kind, go on past a line passed over: it stays whole,
+        // and the line stood where the next row's identifiers did.
+        const bool passedBefore = r.line > runLines_[b - 1].line + 1;
         if (r.sure || r.cut || (wordLine[b] && count - wordFields >= need && (!layout_.wordsEndRows || lostBefore == 0)) ||
-            (layout_.wordsEndRows && rowsQuoted_ && r.line > runLines_[b - 1].line + 1 && !runLines_[a].sure &&
+            (layout_.wordsEndRows && rowsQuoted_ && passedBefore && !runLines_[a].sure &&
              runLines_[a].fields == 1 && b == a + 1 &&
              !QStringView(run).mid(runLines_[a].from).startsWith(QLatin1Char('"')) &&
-             a > 0 && !wordLine[a - 1]) ||
+             a > 0 && !wordLine[a - 1] && runLines_[a].line == runLines_[a - 1].line + 1) ||
+            (layout_.wordsEndRows && rowsQuoted_ && passedBefore && lostBefore == 0 && count - wordFields >= need) ||
             (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
                        !(layout_.numbersFrom > 0 && count + r.fields < layout_.numbersFrom)))
           break;
