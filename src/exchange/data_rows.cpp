@@ -681,17 +681,23 @@ bool DataRows::OnlyIdsLost(const DataRow& row) const {
 }
 
 bool DataRows::WordForWavelength(const DataRow& cut, const DataRow& after) const {
-  // (A line of a word and a number that a lost line end joined on the
-  // identifiers' line stands in place of the first pair: the row's count
-  // tells it whole, but its last pair is one short of its pairs; the pair
-  // after it that goes on a step from its last wavelength is its rest.)
+  // (A line of a word and a number that a lost line end joined on a line of
+  // the row stands in place of a pair: the row's count tells it whole, but
+  // it is one short of its pairs; the pair after it that goes on a step
+  // from its last wavelength is its rest.)
   const std::int64_t p = layout_.wavelengthField, n = cut.Count();
   if (p <= 0 || n < p + 3 || (n - 1 - p) % 2 != 0 || !cut.fields(1).startsWith(QLatin1Char('"'))) return false;
   bool word = false;
-  for (std::int64_t j = p; j < n && !word; j += 2) word = !cut.fields(j).isEmpty() && cut.fields(j).front().isLetter();
-  double last = 0, before = 0, next = 0;
-  return word && WholeNumber(cut.fields(n - 1), last) && WholeNumber(cut.fields(n - 3), before) &&
-         WholeNumber(after.fields(1), next) && StepOn(before, last, next);
+  double last = -1, before = -1, w = 0, next = 0;
+  for (std::int64_t j = p; j < n; j += 2) {
+    if (!cut.fields(j).isEmpty() && cut.fields(j).front().isLetter()) {
+      word = true;
+    } else if (WholeNumber(cut.fields(j), w)) {
+      before = last;
+      last = w;
+    }
+  }
+  return word && before >= 0 && WholeNumber(after.fields(1), next) && StepOn(before, last, next);
 }
 
 bool DataRows::SureStart(const Line& l) {
