@@ -72,6 +72,7 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
   // row, never whole, which the run's reading joins to the rest of its row.
   wholeAt_ = std::max(layout_.fields, layout_.announcedFields);
   oneRowTo_ = std::min(wholeAt_, 2 * layout_.fields - 1);
+  twoRowsFrom_ = wholeAt_ + layout_.fields - layout_.identifiers - (layout_.wavelengths >= 3 ? 2 : 0);
   namesLead_ = !layout_.spansLines && !layout_.formatSection && layout_.numbersFrom > 1;
   namesKnown_ = !(namesLead_ && !layout_.endData && !layout_.firstIsNumber);
   quotesKnown_ = !layout_.quoteBeginsRow;
@@ -1836,6 +1837,14 @@ void DataRows::ReadRun(DataRow& row) {
     // head alone (a line break inside it): its rest alone goes back on the
     // wavelength of the line before the head, the two together go on, a
     // step on where the pair line before that tells the step; or 0.
+    // The digits of a wavelength as written, and whether a number's two
+    // pieces make one ten times a wavelength or more: no wavelength's head
+    // and rest.
+    const auto digitsOf = [](double w) { return QString::number(static_cast<qint64>(w)).size(); };
+    const auto tenfold = [](QStringView head, QStringView tail, double w) {
+      double v = 0;
+      return WholeNumber(head.toString() + tail.toString(), v) && v >= 10 * w;
+    };
     const auto HeadBefore = [&](std::size_t k) {
       double v = 0, rest = 0, back = 0, before = 0;
       if (k < 2 || runLines_[k - 1].fields != 1 || runLines_[k - 2].fields < 2 ||
@@ -1952,7 +1961,7 @@ void DataRows::ReadRun(DataRow& row) {
         // line break parted it, the head alone on the line before.)
         double back = HeadBefore(i - 1);
         const qsizetype digits =
-            back > 0 ? QString::number(static_cast<qint64>(back)).size() : FirstWord(prev).size();
+            back > 0 ? digitsOf(back) : FirstWord(prev).size();
         const bool wavelengthDigits = runLines_[i - 1].fields >= 2 &&
                                       (first.size() == digits || first.size() == digits + 1) &&
                                       (back > 0 || (WholeNumber(FirstWord(prev), back) && back > 0));
@@ -1960,7 +1969,7 @@ void DataRows::ReadRun(DataRow& row) {
           // (Not where it has them and the two make a number ten times that
           // one or more: the lone one is a wavelength whose value was lost,
           // the pair after it the next.)
-          const bool tooLong = wavelengthDigits && WholeNumber(first + FirstWord(next).toString(), v) && v >= 10 * back;
+          const bool tooLong = wavelengthDigits && tenfold(first, FirstWord(next), back);
           if (tooLong)
             alone = !zeroLed;
           else if (!zeroLed)
@@ -2034,11 +2043,11 @@ void DataRows::ReadRun(DataRow& row) {
         // more: no wavelength, whose value was lost, nor the head of this
         // line's, but a value's last digits, 60 of 0.1060.)
         const QStringView pair = runLines_[i - 2].In(run);
-        double lone = 0, joined = 0;
+        double lone = 0;
         const auto noHead = [&] {
           return lone > before || prev.startsWith(u'0') ||
-                 (rowsQuoted_ && FirstWord(prev).size() < QString::number(static_cast<qint64>(before)).size() &&
-                  WholeNumber(FirstWord(prev).toString() + FirstWord(line).toString(), joined) && joined >= 10 * before);
+                 (rowsQuoted_ && FirstWord(prev).size() < digitsOf(before) &&
+                  tenfold(FirstWord(prev), FirstWord(line), before));
         };
         if (!line.contains(u'"') && !prev.contains(u'"') && !pair.contains(u'"') && !first.startsWith(u'0') &&
             !pair.startsWith(u'0') && WholeNumber(FirstWord(line), now) && WholeNumber(FirstWord(prev), lone) &&
@@ -2787,12 +2796,8 @@ void DataRows::ReadRun(DataRow& row) {
       // other is one that lost its identifiers' line, and holds the fields
       // after them, or all but a pair: fewer past the most are a line of
       // words among its pairs.)
-      const std::int64_t past = count - 1 - wholeAt_;
       const std::int64_t holds =
-          multi && (rowsQuoted_ && quoteLed[a] ? past >= need - layout_.identifiers - (layout_.wavelengths >= 3 ? 2 : 0)
-                                               : past > 0)
-              ? 2
-              : 1;
+          multi && count - 1 >= (rowsQuoted_ && quoteLed[a] ? twoRowsFrom_ : wholeAt_ + 1) ? 2 : 1;
       candidates.push_back({a, b, lost, fits});
       lostBefore = lost;
       const std::int64_t w = times(ways[a], fits);
@@ -3317,10 +3322,8 @@ void DataRows::NoteReadOn() {
     if (restOfWhole && !row.fields(1).startsWith(u'"'))
       rest = WholeOnlyByCount(*lastRow_, row.Count()) || WordForWavelength(*lastRow_, row);
     restOfWhole = false;
-    const std::int64_t pairLost = layout_.wavelengths >= 3 ? 2 : 0;
     rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') &&
-                                      (lastShort_ < 0 || lastShort_ + row.Count() < wholeAt_ + layout_.fields -
-                                                                                         layout_.identifiers - pairLost)
+                                      (lastShort_ < 0 || lastShort_ + row.Count() < twoRowsFrom_)
                                 : lastShort_ + row.Count() <= wholeAt_);
     // A whole line of words that fits no row (the format's names again) is
     // none of the rows, as it is none in a block: passed over, not counted.

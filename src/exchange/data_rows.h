@@ -602,6 +602,11 @@ class DataRows {
   // a line may as well be two rows, the line end between them lost, which
   // the mark of a row's start tells).
   std::int64_t oneRowTo_ = 1;
+  // Where rows begin with quoted identifiers, the fewest fields of a row's
+  // and the next row's that lost its identifiers' line (where rows hold
+  // pairs, all of them but a pair): fewer past a row's are none of a
+  // second row's.
+  std::int64_t twoRowsFrom_ = 1;
   // The block's rows begin with a quote mark (RowLayout::quoteBeginsRow),
   // as its first row that shows its identifiers does: a file whose first
   // identifier stands unquoted marks no row so.
