@@ -385,7 +385,11 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
       r.startsOpen = !first && text.startsWith(layout_.separator);
       if (!first) row.text.truncate(r.to);
     }
-    if (layout_.quoteBeginsRow && ahead_.quoted && ahead_.fields <= layout_.identifiers) {
+    // (Where the format names no identifiers, a quote-led line of quoted
+    // fields alone, short of a row's fields, holds the row's identifiers
+    // alone as well: every row holds a number after them.)
+    if (layout_.quoteBeginsRow && ahead_.quoted &&
+        (ahead_.fields <= layout_.identifiers || (layout_.identifiers == 0 && ahead_.fields < layout_.fields))) {
       r.idsOnly = true;
       const CgatsText::SplitRow ids(r.In(row.text), QChar(u'\t'));
       for (const QStringView field : ids.Views())
@@ -606,12 +610,10 @@ std::int64_t DataRows::QuotedTail() const {
     if (!head.isEmpty() && head.front() != u'"' && !NumberLed(head)) return have_ - j;
   }
   // Only past a whole row: where the row those fields end (from its own
-  // quote-led line on) is short of its fields without them, they are its
-  // last values, quoted, and the next line begins the next row.
-  const auto& starts = runRow_->lineStarts;
-  std::size_t k = starts.size();
-  while (k > 1 && !all(starts[k - 1].first).startsWith(QLatin1Char('"'))) --k;
-  const std::int64_t at = j - starts[k - 1].first + 1;
+  // identifiers on, on a line of its own or after a row's on one line, its
+  // line end lost) is short of its fields without them, they are its last
+  // values, quoted, and the next line begins the next row.
+  const std::int64_t at = j - RowFrom(all, j) + 1;
   // Where rows hold pairs, a quoted field right after a wavelength is that
   // wavelength's value, quoted, whatever the row's count.
   if (layout_.wavelengthField > 0 && at >= layout_.wavelengthField && (at - layout_.wavelengthField) % 2 == 0)
@@ -626,8 +628,7 @@ std::int64_t DataRows::QuotedTail() const {
   return at < layout_.fields ? 0 : have_ - j;
 }
 
-std::int64_t DataRows::RowHave() const {
-  const CgatsText::SplitRow all(QStringView(*runText_), QChar(u'\t'));
+std::int64_t DataRows::RowFrom(const CgatsText::SplitRow& all, std::int64_t at) const {
   // The row's first field: the first of the run's last quote-led fields
   // (its identifiers, which may stand over lines), or the run's first.
   const auto& starts = runRow_->lineStarts;
@@ -637,7 +638,7 @@ std::int64_t DataRows::RowHave() const {
     while (p > 1 && all(p - 1).startsWith(QLatin1Char('"'))) --p;
     return p;
   };
-  std::int64_t p = groupAt(have_);
+  std::int64_t p = groupAt(at);
   // (Quote-led fields inside a line, fewer than a row's fields after the
   // row's own identifiers before them, are its values quoted, not the next
   // row's identifiers.)
@@ -646,6 +647,13 @@ std::int64_t DataRows::RowHave() const {
     if (!all(q).startsWith(QLatin1Char('"')) || p - q >= layout_.fields) break;
     p = q;
   }
+  return p;
+}
+
+std::int64_t DataRows::RowHave() const {
+  const CgatsText::SplitRow all(QStringView(*runText_), QChar(u'\t'));
+  const auto& starts = runRow_->lineStarts;
+  const std::int64_t p = RowFrom(all, have_);
   std::int64_t n = have_ - p + 1;
   for (std::size_t k = starts.size(); k-- > 0 && starts[k].first > p;) {
     const QStringView first = all(starts[k].first);

@@ -459,6 +459,9 @@ class DataRows {
   // put in among a row's lines as well as a piece of one), which tell no
   // row whole. Read when asked, from the run's text: no line costs more.
   std::int64_t RowHave() const;
+  // The first field of the row that the run's field `at` stands in, where
+  // rows begin with a quoted identifier: RowHave's row, read back from `at`.
+  std::int64_t RowFrom(const CgatsText::SplitRow& all, std::int64_t at) const;
   // Whether a row whose count tells it whole may still lack fields, so that
   // the `after` fields standing next are its rest: a line of it after its
   // first begins with a word (a word and a number), or, where its fields
