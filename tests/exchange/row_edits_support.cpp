@@ -1050,15 +1050,26 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   std::set<int> outside;
   std::int64_t blockEnd = 0;  // the line of the END_DATA that ends the block, from 1
   std::set<int> inBlock;      // rows with a line inside the block
+  // Rows whose lines stand only in a block that a BEGIN_DATA put in after
+  // the first block's END_DATA opens: the block read on there, or a second
+  // block (after a header's keyword line, or one its reader tells so), which
+  // without a NUMBER_OF_SETS of its own is unread. Either is its reader's to
+  // choose; unread, such a row is said with its lines.
+  std::set<int> later;
+  std::int64_t firstHeld = 0;  // the rows with a line inside the first block
   if (s.endMark && s.layout != Layout::Socs) {
     bool begun = false, in = false;
+    int blocks = 0;
     // (A row before the first BEGIN_DATA, where the block's own was
     // damaged and a later one opens it, stands outside every block too.)
-    std::vector<bool> anyIn(R, false), anyOut(R, false), anyBefore(R, false);
+    std::vector<bool> anyIn(R, false), anyOut(R, false), anyBefore(R, false), anyFirst(R, false);
     for (std::size_t i = 0; i < e.lines.size(); ++i) {
       const Line& l = e.lines[i];
       const QByteArray first = l.text.trimmed().split('\t').front();
-      if (first == "BEGIN_DATA" && l.role != Role::SecondBlock) begun = in = true;
+      if (first == "BEGIN_DATA" && l.role != Role::SecondBlock) {
+        if (!in) ++blocks;
+        begun = in = true;
+      }
       if (first == "END_DATA" && in && l.role != Role::SecondBlock) {
         in = false;
         if (!blockEnd) blockEnd = static_cast<std::int64_t>(i + 1);
@@ -1067,18 +1078,22 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       if (l.foreign) continue;
       for (int r : l.rows) {
         if (in) anyIn[r] = true;
-        else if (begun) anyOut[r] = true;
-        else anyBefore[r] = true;
+        if (in && blocks == 1) anyFirst[r] = true;
+        if (!in && begun) anyOut[r] = true;
+        if (!in && !begun) anyBefore[r] = true;
       }
     }
     for (int r = 0; r < R; ++r) {
       if (begun && anyBefore[r]) anyOut[r] = true;
       if (anyIn[r]) inBlock.insert(r);
+      if (anyFirst[r]) ++firstHeld;
+      if (anyIn[r] && !anyFirst[r] && !anyOut[r] && !rowLines[r].empty()) later.insert(r);
       if (anyOut[r] && !anyIn[r] && !rowLines[r].empty()) outside.insert(r);
     }
   } else {
     for (int r = 0; r < R; ++r)
       if (!rowLines[r].empty() && !heading.count(r)) inBlock.insert(r);
+    firstHeld = static_cast<std::int64_t>(inBlock.size());
   }
   // Blank lines among a spreadsheet's rows, each an empty specimen.
   std::size_t blankLines = 0, blankKept = 0;
@@ -1086,7 +1101,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     blankLines += e.lines[i].text.isEmpty() ? 1 : 0;
   auto untouched = [&](int r) {
     return !e.touched.count(r) && !rowLines[r].empty() && !past.count(r) && !heading.count(r) && !outside.count(r) &&
-           !mustLeave.count(r);
+           !mustLeave.count(r) && !later.count(r);
   };
   // Where a message names a line or a run of lines that holds line n.
   const auto linesOf = [&](std::int64_t n) {
@@ -1241,6 +1256,11 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     if (outside.count(r)) {
       if (!linesOf(rowLines[r].front()))
         bad.push_back("left " + rowText(r) + ", after the block's END_DATA, unread without naming its lines");
+      continue;
+    }
+    if (later.count(r) && !e.touched.count(r)) {
+      if (!linesOf(rowLines[r].front()))
+        bad.push_back("left " + rowText(r) + ", in a data block after the first, unread without naming its lines");
       continue;
     }
     if (e.sameValue.count(r) && e.touches.count(r) && e.touches.at(r) == 1 && !e.headerTouched && !mustLeave.count(r))
@@ -1496,7 +1516,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   for (auto it = kAfter.globalMatch(said); s.layout != Layout::Socs && it.hasNext();) {
     const auto m = it.next();
     const std::int64_t n = m.captured(1).toLongLong();
-    if (n > held || n < held - joins || m.captured(2).toLongLong() != announced)
+    // (An END_DATA of the first block comes after that block's rows; one of
+    // a block after it, after the rows of the blocks up to it.)
+    if (n > held || n < firstHeld - joins || m.captured(2).toLongLong() != announced)
       bad.push_back("says \"after " + m.captured(1).toStdString() + " of the " + m.captured(2).toStdString() +
                     "\" where the block holds " + std::to_string(held) + " rows and NUMBER_OF_SETS announces " +
                     std::to_string(announced));

@@ -50,7 +50,11 @@
 //   read; a row an edit moved onto their heading lines is read as a heading,
 //   and a Murakami line ignores the cells past its columns;
 // - "split over lines N and M" names two lines of the row: a comment or a
-//   word between is no part of it.
+//   word between is no part of it;
+// - a block that a BEGIN_DATA put in after the first block's END_DATA opens
+//   may be read as that block going on, or, as a second block without a
+//   NUMBER_OF_SETS of its own, left unread with its lines said; an END_DATA
+//   comes after the rows of the first block, or of the blocks up to it.
 // The classes of edits the readers do not hold yet are read by
 // row_edits_open (Held, row_edits_support.cpp), which ctest does not run.
 #include <gtest/gtest.h>
@@ -95,6 +99,29 @@ TEST(RowEdits, TheFaultsFound) {
     Try(s, f.edits, t);
     EXPECT_EQ(t.failed, 0u) << f.what << "\n" << VariantName(f.variant) << ": " << Report(t);
   }
+}
+
+// A block after the first block's END_DATA, after a header's keyword line,
+// is a second block that announces no rows: its row is left unread and said
+// with its line. Without that word, the row is lost, which the rule tells.
+TEST(RowEdits, ALaterBlockLeftUnreadIsSaid) {
+  const Sound s = Make(Layout::Cgats, 15);
+  const Edited e = Apply(s, {{Edit::InsertLine, 17, 0, "END_DATA"},
+                             {Edit::InsertLine, 21, 0, "BEGIN_DATA"},
+                             {Edit::InsertLine, 19, 0, "NUMBER_OF_FIELDS\t13"}});
+  Outcome o = Import(Layout::Cgats, Bytes(e));
+  ASSERT_TRUE(o.said.contains(QStringLiteral("second data block, on line 25"))) << o.said.toStdString();
+  EXPECT_TRUE(Check(s, e, o).empty());
+  const qsizetype at = o.said.lastIndexOf(QStringLiteral("\n\n"));
+  Outcome silent = o;
+  silent.said.truncate(at);
+  const std::vector<std::string> bad = Check(s, e, silent);
+  ASSERT_FALSE(bad.empty());
+  EXPECT_NE(bad.front().find("S015"), std::string::npos) << bad.front();
+  // (A count of rows fewer than the first block holds is none the file's.)
+  Outcome fewer = o;
+  fewer.said.replace(QStringLiteral("after 10 of the 15"), QStringLiteral("after 9 of the 15"));
+  EXPECT_FALSE(Check(s, e, fewer).empty());
 }
 
 // Each generated file is sound: read whole, with no message.
