@@ -1466,7 +1466,11 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         const QStringView rest = text.mid(fields(ids + 1).data() - text.data());
         if (FieldsFitNoRow(CgatsText::SplitRow(rest, sep))) {
           const qsizetype cut = r.from + (fields(ids + 1).data() - (run.constData() + r.from));
-          part(i, cut, cut, ids, r.fields - ids).words = true;
+          // (Nor do they begin a row for sure where the identifiers' own
+          // piece does, a part of a line its row began on.)
+          RunLine& words = part(i, cut, cut, ids, r.fields - ids);
+          words.words = true;
+          words.sure = false;
           continue;
         }
       }
