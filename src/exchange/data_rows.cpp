@@ -1564,6 +1564,34 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         double now = 0, before = 0;
         if (WholeNumber(fields(j), now) && WholeNumber(fields(j - 2), before) && now <= before) at = j;
       }
+      // So, where the line is a pair and a value alone, no wavelength, and
+      // the pair line after it goes back on its wavelength, may the value be
+      // the next row's, which lost its identifiers and its first wavelength
+      // (the line end before it lost): the reading of the run tells, no cut
+      // for sure. (Not where the pair lines from there on, their wavelengths
+      // rising, hold a row's pairs by themselves: the value is none of
+      // theirs, but a field put in on the line.)
+      const auto risingPairsAfter = [&] {
+        std::int64_t held = 0;
+        double last = -1, nm = 0;
+        for (std::size_t k = i + 1; k < runLines_.size() && runLines_[k].fields == 2 &&
+                                    runLines_[k].line == runLines_[k - 1].line + 1 &&
+                                    WholeNumber(FirstWord(runLines_[k].In(run)), nm) && nm > last;
+             ++k, last = nm)
+          held += 2;
+        return held;
+      };
+      double w = 0, next = 0;
+      if (layout_.wavelengthField > 0 && at == 0 && r.fields == 3 && i + 1 < runLines_.size() &&
+          WholeNumber(fields(1), w) && NumberPiece(fields(3)) && !WholeNumber(fields(3), next) &&
+          runLines_[i + 1].fields == 2 && runLines_[i + 1].line == r.line + 1 &&
+          WholeNumber(FirstWord(runLines_[i + 1].In(run)), next) && next <= w &&
+          risingPairsAfter() < need - layout_.identifiers) [[unlikely]] {
+        const qsizetype cut = r.from + (fields(3).data() - (run.constData() + r.from));
+        RunLine& right = part(i, cut, cut, 2, 1);
+        right.sure = right.startsOpen = false;
+        continue;
+      }
     } else if (!cells && layout_.endData && layout_.numberField > 0 && r.fields >= 2 * need) {
       // Where a row's value stands in a field of its own and its fields are
       // numbers (SOCS), a whole row's fields more, each a number where a
@@ -2396,14 +2424,24 @@ void DataRows::ReadRun(DataRow& row) {
         // field is a value or a wavelength whose pair lost the other, the
         // row's that goes on.) Nor, there, does a row that holds its fields,
         // each of its kind, go on past a line passed over: it stays whole,
-        // and the line stood where the next row's identifiers did.
+        // and the line stood where the next row's identifiers did. Nor to a
+        // value alone on the next line that makes no number with its last
+        // value (no rest of it, a line break inside it): that value begins
+        // the row that lost its identifiers and its first wavelength.
         const bool passedBefore = r.line > runLines_[b - 1].line + 1;
+        const auto valueNoRest = [&] {
+          double w = 0;
+          const QStringView v = FirstWord(r.In(run));
+          return r.fields == 1 && !r.startsOpen && NumberPiece(v) && !WholeNumber(v, w) &&
+                 !OneNumber(LastField(runLines_[b - 1].In(run)), v);
+        };
         if (r.sure || r.cut || (wordLine[b] && count - wordFields >= need && (!layout_.wordsEndRows || lostBefore == 0)) ||
             (layout_.wordsEndRows && rowsQuoted_ && passedBefore && !runLines_[a].sure &&
              runLines_[a].fields == 1 && b == a + 1 &&
              !QStringView(run).mid(runLines_[a].from).startsWith(QLatin1Char('"')) &&
              a > 0 && !wordLine[a - 1] && runLines_[a].line == runLines_[a - 1].line + 1) ||
-            (layout_.wordsEndRows && rowsQuoted_ && passedBefore && lostBefore == 0 && count - wordFields >= need) ||
+            (layout_.wordsEndRows && rowsQuoted_ && (passedBefore || valueNoRest()) && lostBefore == 0 &&
+             count - wordFields >= need) ||
             (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
                        !(layout_.numbersFrom > 0 && count + r.fields < layout_.numbersFrom)))
           break;
