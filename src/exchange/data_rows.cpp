@@ -1958,7 +1958,17 @@ void DataRows::ReadRun(DataRow& row) {
       return k + 1 < m && runLines_[k].line + 1 == runLines_[k + 1].line && pairAt(k + 1, w0) && w0 > w2 &&
              w2 - w1 == 2 * (w0 - w2);
     };
-    const auto pairPassedBefore = [&](std::size_t k) { return k >= 1 && twoStepsApart(k - 1, k); };
+    // Whether a line passed over before pair line k stood in place of a
+    // pair: between two pair lines two steps apart, or right after a row's
+    // identifier line and right before its first pair line, where a row's
+    // first pair stands (the wavelengths cannot tell it there, as each row
+    // may begin at its own).
+    const auto pairPassedBefore = [&](std::size_t k) {
+      double w = 0;
+      return k >= 1 && (twoStepsApart(k - 1, k) ||
+                        (quoteLed[k - 1] && runLines_[k - 1].fields == layout_.identifiers &&
+                         runLines_[k].line == runLines_[k - 1].line + 2 && pairAt(k, w)));
+    };
     // (A line of words among the run's lines, which the reading passes by,
     // holds none of the row's fields either, but where it stands in place
     // of a pair so: between two pair lines two steps apart.)
