@@ -3473,7 +3473,16 @@ void DataRows::NoteReadOn() {
     // may hold as many: a line holds several rows only past them.)
     const std::int64_t most = std::max(layout_.fields, layout_.announcedFields);
     const std::int64_t perRow = most >= 2 ? most - 1 : most;
-    past.rows += rowsQuoted_ || !countGiven_ ? 1 : std::max<std::int64_t>(1, (row.Count() - (perRow < most ? 1 : 0)) / perRow);
+    // (Words after a row's fields on its line that fit no row (the format's
+    // names, their line end lost before them) are none of a row's, as the
+    // run's reading holds them past its count: that row is one.)
+    std::int64_t fields = row.Count();
+    if (fields > most && row.firstLine == row.lastLine && !row.fields(most + 1).isEmpty() &&
+        row.fields(most + 1).front().isLetter()) [[unlikely]] {
+      const QStringView words = QStringView(row.text).mid(row.fields(most + 1).data() - row.text.constData());
+      if (FieldsFitNoRow(CgatsText::SplitRow(words, layout_.FieldSeparator()))) fields = most;
+    }
+    past.rows += rowsQuoted_ || !countGiven_ ? 1 : std::max<std::int64_t>(1, (fields - (perRow < most ? 1 : 0)) / perRow);
     past.toBefore = firstPast ? 0 : past.to;
     past.to = row.lastLine;
     past.lastFrom = row.firstLine;
