@@ -1564,34 +1564,6 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         double now = 0, before = 0;
         if (WholeNumber(fields(j), now) && WholeNumber(fields(j - 2), before) && now <= before) at = j;
       }
-      // So, where the line is a pair and a value alone, no wavelength, and
-      // the pair line after it goes back on its wavelength, may the value be
-      // the next row's, which lost its identifiers and its first wavelength
-      // (the line end before it lost): the reading of the run tells, no cut
-      // for sure. (Not where the pair lines from there on, their wavelengths
-      // rising, hold a row's pairs by themselves: the value is none of
-      // theirs, but a field put in on the line.)
-      const auto risingPairsAfter = [&] {
-        std::int64_t held = 0;
-        double last = -1, nm = 0;
-        for (std::size_t k = i + 1; k < runLines_.size() && runLines_[k].fields == 2 &&
-                                    runLines_[k].line == runLines_[k - 1].line + 1 &&
-                                    WholeNumber(FirstWord(runLines_[k].In(run)), nm) && nm > last;
-             ++k, last = nm)
-          held += 2;
-        return held;
-      };
-      double w = 0, next = 0;
-      if (layout_.wavelengthField > 0 && at == 0 && r.fields == 3 && i + 1 < runLines_.size() &&
-          WholeNumber(fields(1), w) && NumberPiece(fields(3)) && !WholeNumber(fields(3), next) &&
-          runLines_[i + 1].fields == 2 && runLines_[i + 1].line == r.line + 1 &&
-          WholeNumber(FirstWord(runLines_[i + 1].In(run)), next) && next <= w &&
-          risingPairsAfter() < need - layout_.identifiers) [[unlikely]] {
-        const qsizetype cut = r.from + (fields(3).data() - (run.constData() + r.from));
-        RunLine& right = part(i, cut, cut, 2, 1);
-        right.sure = right.startsOpen = false;
-        continue;
-      }
     } else if (!cells && layout_.endData && layout_.numberField > 0 && r.fields >= 2 * need) {
       // Where a row's value stands in a field of its own and its fields are
       // numbers (SOCS), a whole row's fields more, each a number where a
@@ -1958,17 +1930,7 @@ void DataRows::ReadRun(DataRow& row) {
       return k + 1 < m && runLines_[k].line + 1 == runLines_[k + 1].line && pairAt(k + 1, w0) && w0 > w2 &&
              w2 - w1 == 2 * (w0 - w2);
     };
-    // Whether a line passed over before pair line k stood in place of a
-    // pair: between two pair lines two steps apart, or right after a row's
-    // identifier line and right before its first pair line, where a row's
-    // first pair stands (the wavelengths cannot tell it there, as each row
-    // may begin at its own).
-    const auto pairPassedBefore = [&](std::size_t k) {
-      double w = 0;
-      return k >= 1 && (twoStepsApart(k - 1, k) ||
-                        (quoteLed[k - 1] && runLines_[k - 1].fields == layout_.identifiers &&
-                         runLines_[k].line == runLines_[k - 1].line + 2 && pairAt(k, w)));
-    };
+    const auto pairPassedBefore = [&](std::size_t k) { return k >= 1 && twoStepsApart(k - 1, k); };
     // (A line of words among the run's lines, which the reading passes by,
     // holds none of the row's fields either, but where it stands in place
     // of a pair so: between two pair lines two steps apart.)
