@@ -1610,18 +1610,10 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
           }
         if (at <= 1) continue;
       }
-      // Fields after a whole row that are a line of words fitting no row (the
-      // format's names, a word and a number: its line end lost before them)
-      // begin none: they are no row, and the row holds them past its count.
-      // (Where rows' fields are numbers or quoted texts, words without a
-      // number fit none.)
-      if (r.fields - need >= 2) {
-        const QStringView rest = text.mid(fields(need + 1).data() - text.data());
-        const CgatsText::SplitRow words(rest, sep);
-        if (rest.front().isLetter() && !rest.contains(u'"') &&
-            (FieldsFitNoRow(words) || (layout_.wordsEndRows && !HoldsNumber(words))))
-          continue;
-      }
+      // Fields after a whole row that are a line of words fitting no row
+      // (WordsPast) begin none: they are no row, and the row holds them past
+      // its count.
+      if (r.fields - need >= 2 && WordsPast(text, fields, need + 1)) continue;
       if (at == 0 && (r.fields - need >= need ||
           (p > 1 && run(0) == std::min(layout_.wavelengths, (need - p) / 2 + 1) &&
            (run(need) >= 2 || run(need - 1) >= 2 ||
@@ -1663,6 +1655,13 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
     right.sure = true;
     right.startsOpen = false;
   }
+}
+
+bool DataRows::WordsPast(QStringView text, const CgatsText::SplitRow& fields, std::int64_t from) const {
+  const QStringView rest = text.mid(fields(from).data() - text.data());
+  if (rest.isEmpty() || !rest.front().isLetter() || rest.contains(u'"')) return false;
+  const CgatsText::SplitRow words(rest, layout_.FieldSeparator());
+  return FieldsFitNoRow(words) || (layout_.wordsEndRows && !HoldsNumber(words));
 }
 
 bool DataRows::WordLineAt(const QString& run, std::size_t a) const {
@@ -1841,6 +1840,13 @@ void DataRows::ReadRun(DataRow& row) {
                   !(i > 0 && (BreaksQuote(t, sep, converted) & 1) != 0 &&
                     (BreaksQuote(runLines_[i - 1].In(run), sep, converted) & 2) != 0);
   }
+  // Whether line k holds a value alone: a number, and no whole one (a
+  // wavelength).
+  const auto valueAlone = [&](std::size_t k) {
+    double v = 0;
+    const QStringView f = FirstWord(runLines_[k].In(run));
+    return runLines_[k].fields == 1 && !WholeNumber(f, v) && NumberPiece(f);
+  };
   // A row's wavelengths rise: a line of a pair whose wavelength goes back on
   // the line's before begins a row of its own (not after a line that ends
   // with the next row's quoted identifiers).
@@ -1936,13 +1942,6 @@ void DataRows::ReadRun(DataRow& row) {
     // of a pair so: between two pair lines two steps apart.)
     const auto wordsNoPair = [&](std::size_t k) {
       return runLines_[k].words && !(k >= 1 && k + 1 < m && twoStepsApart(k - 1, k + 1));
-    };
-    // Whether line k holds a value alone: a number, and no whole one (a
-    // wavelength).
-    const auto valueAlone = [&](std::size_t k) {
-      double v = 0;
-      const QStringView f = FirstWord(runLines_[k].In(run));
-      return runLines_[k].fields == 1 && !WholeNumber(f, v) && NumberPiece(f);
     };
     for (std::size_t i = 1; i < m; ++i) {
       const QStringView line = runLines_[i].In(run);
@@ -2402,10 +2401,8 @@ void DataRows::ReadRun(DataRow& row) {
         // the row that lost its identifiers and its first wavelength.
         const bool passedBefore = r.line > runLines_[b - 1].line + 1;
         const auto valueNoRest = [&] {
-          double w = 0;
-          const QStringView v = FirstWord(r.In(run));
-          return r.fields == 1 && !r.startsOpen && NumberPiece(v) && !WholeNumber(v, w) &&
-                 !OneNumber(LastField(runLines_[b - 1].In(run)), v);
+          return valueAlone(b) && !r.startsOpen &&
+                 !OneNumber(LastField(runLines_[b - 1].In(run)), FirstWord(r.In(run)));
         };
         if (r.sure || r.cut || (wordLine[b] && count - wordFields >= need && (!layout_.wordsEndRows || lostBefore == 0)) ||
             (layout_.wordsEndRows && rowsQuoted_ && passedBefore && !runLines_[a].sure &&
@@ -3439,11 +3436,9 @@ void DataRows::NoteReadOn() {
     // names, their line end lost before them) are none of a row's, as the
     // run's reading holds them past its count: that row is one.)
     std::int64_t fields = row.Count();
-    if (fields > most && row.firstLine == row.lastLine && !row.fields(most + 1).isEmpty() &&
-        row.fields(most + 1).front().isLetter()) [[unlikely]] {
-      const QStringView words = QStringView(row.text).mid(row.fields(most + 1).data() - row.text.constData());
-      if (FieldsFitNoRow(CgatsText::SplitRow(words, layout_.FieldSeparator()))) fields = most;
-    }
+    if (fields > most && row.firstLine == row.lastLine && WordsPast(QStringView(row.text), row.fields, most + 1))
+        [[unlikely]]
+      fields = most;
     past.rows += rowsQuoted_ || !countGiven_ ? 1 : std::max<std::int64_t>(1, (fields - (perRow < most ? 1 : 0)) / perRow);
     past.toBefore = firstPast ? 0 : past.to;
     past.to = row.lastLine;

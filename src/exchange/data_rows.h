@@ -528,6 +528,12 @@ class DataRows {
   [[gnu::noinline, gnu::cold]] bool FitsNoRow(const DataRow& row) const;
   // The test of FitsNoRow on a row's fields alone.
   bool FieldsFitNoRow(const CgatsText::SplitRow& fields) const;
+  // Whether a line's fields from `from` on, past a row's, are a line of
+  // words that fits no row (the format's names, a word and a number), which
+  // a lost line end ran into the row's line: no row's, the row holds them
+  // past its count. (Where rows' fields are numbers or quoted texts, words
+  // without a number fit none.)
+  bool WordsPast(QStringView text, const CgatsText::SplitRow& fields, std::int64_t from) const;
   // Whether line a (from 0) of the run being read is such a line: it begins
   // with a letter and its fields fit no row.
   [[gnu::noinline, gnu::cold]] bool WordLineAt(const QString& run, std::size_t a) const;
