@@ -1847,6 +1847,11 @@ void DataRows::ReadRun(DataRow& row) {
     const QStringView f = FirstWord(runLines_[k].In(run));
     return runLines_[k].fields == 1 && !WholeNumber(f, v) && NumberPiece(f);
   };
+  // Whether line k's first field makes one number with the last field of
+  // the line before it: a number's rest, which a line break parted.
+  const auto joinsLineBefore = [&](std::size_t k) {
+    return OneNumber(LastField(runLines_[k - 1].In(run)), FirstWord(runLines_[k].In(run)));
+  };
   // A row's wavelengths rise: a line of a pair whose wavelength goes back on
   // the line's before begins a row of its own (not after a line that ends
   // with the next row's quoted identifiers).
@@ -1901,8 +1906,7 @@ void DataRows::ReadRun(DataRow& row) {
       if (j < 2) return false;
       std::size_t k = j - 2;
       if (k >= 1 && runLines_[k].fields == 1 && runLines_[k - 1].fields == 2 &&
-          runLines_[k - 1].line + 1 == runLines_[k].line && !runLines_[k].startsOpen &&
-          OneNumber(LastField(text(k - 1)), FirstWord(text(k))))
+          runLines_[k - 1].line + 1 == runLines_[k].line && !runLines_[k].startsOpen && joinsLineBefore(k))
         --k;
       return runLines_[j].fields == 1 && runLines_[j - 1].fields >= 2 && runLines_[k].fields >= 2 &&
              runLines_[j - 1].line != runLines_[j].line && runLines_[j - 2].line != runLines_[j - 1].line &&
@@ -2080,9 +2084,7 @@ void DataRows::ReadRun(DataRow& row) {
         // Whether line j may be the rest of the value that the line before
         // it ends with, a line break inside that number.
         const auto restOfValueAt = [&](std::size_t j) {
-          return runLines_[j - 1].fields % 2 == 0 &&
-                 OneNumber(LastField(runLines_[j - 1].In(run)), FirstWord(runLines_[j].In(run))) &&
-                 runLines_[j].line != runLines_[j - 1].line;
+          return runLines_[j - 1].fields % 2 == 0 && joinsLineBefore(j) && runLines_[j].line != runLines_[j - 1].line;
         };
         // (The wavelength before it stands on the line before; but where
         // that line is a lone number that may be the rest of a value, and
@@ -2400,10 +2402,7 @@ void DataRows::ReadRun(DataRow& row) {
         // value (no rest of it, a line break inside it): that value begins
         // the row that lost its identifiers and its first wavelength.
         const bool passedBefore = r.line > runLines_[b - 1].line + 1;
-        const auto valueNoRest = [&] {
-          return valueAlone(b) && !r.startsOpen &&
-                 !OneNumber(LastField(runLines_[b - 1].In(run)), FirstWord(r.In(run)));
-        };
+        const auto valueNoRest = [&] { return valueAlone(b) && !r.startsOpen && !joinsLineBefore(b); };
         if (r.sure || r.cut || (wordLine[b] && count - wordFields >= need && (!layout_.wordsEndRows || lostBefore == 0)) ||
             (layout_.wordsEndRows && rowsQuoted_ && passedBefore && !runLines_[a].sure &&
              runLines_[a].fields == 1 && b == a + 1 &&

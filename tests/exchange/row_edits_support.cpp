@@ -1049,7 +1049,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // before them) are outside every block: unread, and said with their lines.
   std::set<int> outside;
   std::int64_t blockEnd = 0;  // the line of the END_DATA that ends the block, from 1
-  std::set<int> inBlock;      // rows with a line inside the block
+  std::set<int> inBlock;      // rows with a line inside a block
   // Rows whose lines stand only in a block that a BEGIN_DATA put in after
   // the first block's END_DATA opens: the block read on there, or a second
   // block (after a header's keyword line, or one its reader tells so), which
@@ -1253,14 +1253,11 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       continue;
     }
     if (past.count(r) || heading.count(r) || !holdsValues[r]) continue;
-    if (outside.count(r)) {
+    if (outside.count(r) || (later.count(r) && !e.touched.count(r))) {
       if (!linesOf(rowLines[r].front()))
-        bad.push_back("left " + rowText(r) + ", after the block's END_DATA, unread without naming its lines");
-      continue;
-    }
-    if (later.count(r) && !e.touched.count(r)) {
-      if (!linesOf(rowLines[r].front()))
-        bad.push_back("left " + rowText(r) + ", in a data block after the first, unread without naming its lines");
+        bad.push_back("left " + rowText(r) +
+                      (outside.count(r) ? ", after the block's END_DATA," : ", in a data block after the first,") +
+                      " unread without naming its lines");
       continue;
     }
     if (e.sameValue.count(r) && e.touches.count(r) && e.touches.at(r) == 1 && !e.headerTouched && !mustLeave.count(r))
