@@ -535,6 +535,12 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       QString badText;
       bool badMissing = false, cut = false;
       bool maybeCut = false;  // the last line read is the file's, without its line end
+      // The first value line whose first field names a wavelength other than
+      // the one its value is read at, and what it names: SOCS places a
+      // block's values by their order, whatever its lines name, so a line
+      // lost among them moves every value after it a wavelength early.
+      std::int64_t offLine = 0, offValue = 0;
+      double offNm = 0;
       const std::int64_t fieldsAllowed = std::max<std::int64_t>(2, fieldCount);
       std::int64_t wideLine = 0, wideFields = 0;  // the first line of more fields than that
       // The values on the last row's line after it, and that line: past the
@@ -569,6 +575,12 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
           Exchange::FieldNumber(row.fields(2), v);
           s->DataOriginal(k) = v / 100.0;
           valueLines.push_back(row.lastLine);
+          if (double named = 0; offLine == 0 && Exchange::FieldNumber(row.fields(1), named) &&
+                                std::abs(named - static_cast<double>(400 + 10 * k)) > 1e-9) {
+            offLine = row.firstLine;
+            offValue = k;
+            offNm = named;
+          }
         }
       }
       held.ApplyTo(*s);
@@ -605,7 +617,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
         // a value after it: passed over, the block is short of a value; read,
         // it holds one value that is no wavelength's. Neither tells which of
         // the lines are the block's values.
-        f.LeaveOut(*s, lines.PassedValueLine(),
+        f.LeaveOut(*s, blockLine,
                    QStringLiteral("its block is short of the values announced for it unless line %1, which begins "
                                   "with a word where a wavelength stands, is one of them: which of its lines hold "
                                   "its values cannot be told")
@@ -644,6 +656,17 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
           past.values = restOnLine;
         }
       }
+      if (offLine > 0 && f.Made() > madeBefore)
+        f.Note(QStringLiteral("%1: line %2 names %3 nm for the value read at %4 nm (value %5 of the data block of "
+                              "line %6: a SOCS block's values are read at 400 nm and on by 10 nm, whatever its "
+                              "lines name), so from there on its values stand at wavelengths their lines do not "
+                              "name.")
+                   .arg(path)
+                   .arg(offLine)
+                   .arg(QString::number(offNm))
+                   .arg(400 + 10 * offValue)
+                   .arg(offValue + 1)
+                   .arg(blockLine));
       if (held.sampleLoc.isEmpty() && !namelessNoted && f.Made() > madeBefore) {
         // Read as the format reads, without a name: but said, never left
         // for the user to find the name gone.

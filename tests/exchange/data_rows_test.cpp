@@ -2462,7 +2462,8 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // A line that begins with a word where a wavelength stands but holds a
       // value, in a record a value short: passed over, the block lacks a
       // value; read, one of its values is no wavelength's. Which lines are
-      // its values cannot be told, and no count of them is true.
+      // its values cannot be told, and no count of them is true. (Named by
+      // its block's line: the word line may be none of the record's.)
       {"SOCS", "a word-led line with a value in a record a value short",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") - 1;
@@ -2471,7 +2472,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 21);
        },
        "S01 S02 S04 S05",
-       "line %2 (\"S03\"): its block is short of the values announced for it unless line %2, which begins with a word "
+       "(\"S03\"): its block is short of the values announced for it unless line %2, which begins with a word "
        "where a wavelength stands, is one of them",
        "values of its block"},
       // Two SOCS value lines on one line, the line end between them lost:

@@ -595,6 +595,7 @@ Edited Apply(const Sound& s, std::vector<Edit> edits) {
         for (int r : next.rows)
           if (!std::count(l.rows.begin(), l.rows.end(), r)) l.rows.push_back(r);
         if (l.rows.empty() && !next.rows.empty()) l.role = Role::Row;
+        l.joinedForeign = l.joinedForeign || next.joinedForeign || l.foreign != next.foreign;
         l.foreign = l.foreign && next.foreign;
         e.lines.erase(e.lines.begin() + i + 1);
         break;
@@ -867,6 +868,18 @@ bool FirstValuesOf(const Row& kept, const Row& row) {
     return false;
   for (std::size_t k = 0; k < kept.values.size(); ++k)
     if (std::abs(kept.values[k] - row.values[k]) > 1e-12) return false;
+  return true;
+}
+
+// Whether every value kept is one of the row's, in the row's order, some
+// of them passed over: a SOCS block read by its order past a line lost.
+bool OwnValuesInOrder(const Row& kept, const Row& row) {
+  if (kept.start != row.start || kept.step != row.step || kept.values.empty()) return false;
+  std::size_t j = 0;
+  for (double v : kept.values) {
+    while (j < row.values.size() && std::abs(v - row.values[j]) > 1e-12) ++j;
+    if (j++ == row.values.size()) return false;
+  }
   return true;
 }
 
@@ -1157,6 +1170,16 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     readOn = readOn && said.contains(QStringLiteral("NUMBER_OF_SETS"));
   }
   bool cutSaid = said.contains(QStringLiteral("may be cut"));
+  // The SOCS rows whose block a message says holds a line that names a
+  // wavelength other than its value is read at: kept by their values'
+  // order, as SOCS reads them, but said.
+  std::set<int> offSaid;
+  static const QRegularExpression kOffNamed(QStringLiteral("\\bline (\\d+) names \\S+ nm for the value read at"));
+  for (auto it = kOffNamed.globalMatch(said); s.layout == Layout::Socs && it.hasNext();) {
+    const std::int64_t n = it.next().captured(1).toLongLong();
+    for (int r = 0; r < R; ++r)
+      if (std::count(rowLines[r].begin(), rowLines[r].end(), n)) offSaid.insert(r);
+  }
   for (const Row& k : o.kept) {
     // The empty specimen of a spreadsheet's blank line.
     if (sheetCells > 0 && k.name.empty() && blankKept < blankLines &&
@@ -1171,7 +1194,8 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       // header changes only how many of its values are read.)
       const bool header = s.layout == Layout::Socs ? FirstValuesOf(k, s.rows[r]) : ValuesOf(k, s.rows[r]);
       if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && header) ||
-          (readAsCells.count(r) && Differences(k, readAsCells.at(r)) == 0))
+          (readAsCells.count(r) && Differences(k, readAsCells.at(r)) == 0) ||
+          (offSaid.count(r) && OwnValuesInOrder(k, s.rows[r])))
         found = r;
     }
     if (found < 0) {
@@ -1384,7 +1408,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     }
     for (int c : {1, 3}) {
       const std::int64_t n = m.captured(c).toLongLong();
-      if (!leftOutLines.count(n) && !foreignLines.count(n) && !secondLines.count(n) && !e.headerTouched)
+      const Line* l = rowOfLine(n);
+      if (!leftOutLines.count(n) && !foreignLines.count(n) && !secondLines.count(n) && !e.headerTouched &&
+          !(l && l->joinedForeign))
         bad.push_back("names line " + std::to_string(n) + " among lines in doubt, which holds no row left out");
     }
   }

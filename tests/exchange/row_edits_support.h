@@ -49,6 +49,10 @@ struct Line {
   // Put in by an edit (holds no row's fields), or the line's fields taken
   // away by one (emptied, replaced by "#" or a word).
   bool foreign = false;
+  // A row's line that a foreign one's fields were joined to (the line end
+  // between them lost): those fields may read as the first piece of a row
+  // after it, so the line may be named among lines in doubt.
+  bool joinedForeign = false;
   // The rows whose line this foreign one took the place of, or among whose
   // lines it was put.
   std::vector<int> was;

@@ -54,7 +54,10 @@
 // - a block that a BEGIN_DATA put in after the first block's END_DATA opens
 //   may be read as that block going on, or, as a second block without a
 //   NUMBER_OF_SETS of its own, left unread with its lines said; an END_DATA
-//   comes after the rows of the first block, or of the blocks up to it.
+//   comes after the rows of the first block, or of the blocks up to it;
+// - a kept row's line that a foreign line was joined to may stand among the
+//   lines of a run in doubt: the foreign fields may be the first piece of
+//   the row after it.
 // The classes of edits the readers do not hold yet are read by
 // row_edits_open (Held, row_edits_support.cpp), which ctest does not run.
 #include <gtest/gtest.h>
@@ -122,6 +125,22 @@ TEST(RowEdits, ALaterBlockLeftUnreadIsSaid) {
   Outcome fewer = o;
   fewer.said.replace(QStringLiteral("after 10 of the 15"), QStringLiteral("after 9 of the 15"));
   EXPECT_FALSE(Check(s, e, fewer).empty());
+}
+
+// A row's line whose line end before a "#" line was lost holds that "#" as
+// the first piece of the row broken after it, so the run in doubt may begin
+// on it; a line that holds only a kept row never stands in that run.
+TEST(RowEdits, OnlyALineWithAPieceInDoubtIsNamedAsOne) {
+  const Sound s = Make(Layout::Murakami, 6);
+  const Edited e = Apply(s, {{Edit::Hash, 3, 0}, {Edit::Break, 4, 3}, {Edit::Join, 2, 0}});
+  Outcome o = Import(Layout::Murakami, Bytes(e));
+  ASSERT_TRUE(o.said.contains(QStringLiteral("lines 3 to 5 hold pieces"))) << o.said.toStdString();
+  EXPECT_TRUE(Check(s, e, o).empty());
+  Outcome wider = o;
+  wider.said.replace(QStringLiteral("lines 3 to 5"), QStringLiteral("lines 3 to 6"));
+  const std::vector<std::string> bad = Check(s, e, wider);
+  ASSERT_EQ(bad.size(), 1u);
+  EXPECT_NE(bad.front().find("names line 6 among lines in doubt"), std::string::npos) << bad.front();
 }
 
 // Each generated file is sound: read whole, with no message.
