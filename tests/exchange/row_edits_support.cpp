@@ -906,8 +906,14 @@ bool WrittenValue(const QByteArray& field) {
 // value; n where it is n value lines whose line ends between them were lost
 // (2n values, each wavelength past the one before), which are n of the
 // block's rows all the same.
-std::int64_t SocsValuesOn(const QList<QByteArray>& f) {
+// (`fieldPutIn`: a line of 2n + 1 values, n of them lines, may be n value
+// lines of which one holds a field put in, whose line ends were lost: n
+// values as a reading that cuts the line into its rows counts them.)
+std::int64_t SocsValuesOn(const QList<QByteArray>& f, bool fieldPutIn = false) {
   if (f.size() < 2 || !WrittenValue(f[1])) return 0;
+  if (fieldPutIn && f.size() >= 5 && f.size() % 2 != 0 &&
+      std::all_of(f.begin(), f.end(), [](const QByteArray& v) { return WrittenValue(v); }))
+    return f.size() / 2;
   if (f.size() < 4 || f.size() % 2 != 0) return 1;
   for (qsizetype k = 0; k < f.size(); ++k)
     if (!WrittenValue(f[k]) || (k % 2 == 0 && k > 0 && f[k].trimmed().toDouble() <= f[k - 2].trimmed().toDouble()))
@@ -1462,19 +1468,30 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       const SocsBlock* b = nullptr;
       for (const SocsBlock& x : blocks)
         if (x.line == at) b = &x;
-      std::int64_t values = 0;
+      std::int64_t values = 0, valuesPutIn = 0;
       for (std::int64_t n = from; n <= to && n <= static_cast<std::int64_t>(e.lines.size()); ++n) {
         if (e.lines[n - 1].foreign) continue;
         const QList<QByteArray> f = e.lines[n - 1].text.trimmed().split('\t');
         values += SocsValuesOn(f);
+        valuesPutIn += SocsValuesOn(f, true);
       }
       // (The first of those lines may hold values within the count as well,
       // before the first past it: those are none of the N.)
       if (b)
         for (std::size_t i = 0; i < b->valueLines.size() && static_cast<std::int64_t>(i) < sets; ++i)
-          if (b->valueLines[i] == from) --values;
-      if (!b || b->sets != sets || static_cast<std::int64_t>(b->valueLines.size()) <= sets ||
-          b->valueLines[static_cast<std::size_t>(sets)] != from || values != more || to > b->valueLines.back())
+          if (b->valueLines[i] == from) --values, --valuesPutIn;
+      // (Or, where the count's last value stands on a line of a field put in,
+      // the values past it on that line, as a reading that cuts it counts.)
+      const auto putInFrom = [&] {
+        if (!b || sets < 1 || static_cast<std::int64_t>(b->valueLines.size()) < sets) return false;
+        const std::int64_t n = b->valueLines[static_cast<std::size_t>(sets - 1)];
+        const QList<QByteArray> f = e.lines[n - 1].text.trimmed().split('\t');
+        return n == from && SocsValuesOn(f, true) > SocsValuesOn(f);
+      };
+      const bool strict = b && b->sets == sets && static_cast<std::int64_t>(b->valueLines.size()) > sets &&
+                          b->valueLines[static_cast<std::size_t>(sets)] == from && values == more;
+      const bool putIn = b && b->sets == sets && putInFrom() && valuesPutIn == more;
+      if ((!strict && !putIn) || to > b->valueLines.back())
         bad.push_back("says the data block of line " + std::to_string(at) + " holds " + std::to_string(more) +
                       " more values after the " + std::to_string(sets) + " on lines " + std::to_string(from) + " to " +
                       std::to_string(to) + ": they hold " + std::to_string(values) +

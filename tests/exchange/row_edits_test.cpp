@@ -143,6 +143,26 @@ TEST(RowEdits, OnlyALineWithAPieceInDoubtIsNamedAsOne) {
   EXPECT_NE(bad.front().find("names line 6 among lines in doubt"), std::string::npos) << bad.front();
 }
 
+// A SOCS record read by a count of 1 (its NUMBER_OF_SETS gone), its first
+// value line joined to the next and a field put in at that one's end: the
+// values past the count begin on the first line, after its first value, and
+// are five (or, the first line read as one value of a field more, four on
+// the lines after it). No other count of those lines is true.
+TEST(RowEdits, TheValuesPastASocsCountAreCountedAsTheLineIsCut) {
+  const Sound s = Make(Layout::Socs, 6);
+  const Edited e = Apply(s, {{Edit::AddEnd, 9, 0}, {Edit::Join, 8, 0}, {Edit::Delete, 6, 0}});
+  Outcome o = Import(Layout::Socs, Bytes(e));
+  const QString past = QStringLiteral("holds 5 more values after the 1 that its data format section announced, on lines 8 to 12");
+  ASSERT_TRUE(o.said.contains(past)) << o.said.toStdString();
+  EXPECT_TRUE(Check(s, e, o).empty());
+  for (const char* other : {"holds 4 more values after the 1 that its data format section announced, on lines 8 to 12",
+                            "holds 6 more values after the 1 that its data format section announced, on lines 8 to 12"}) {
+    Outcome wrong = o;
+    wrong.said.replace(past, QString::fromLatin1(other));
+    EXPECT_FALSE(Check(s, e, wrong).empty()) << other;
+  }
+}
+
 // Each generated file is sound: read whole, with no message.
 TEST(RowEdits, SoundFilesReadWhole) {
   for (const Variant v : kVariants) {
