@@ -541,6 +541,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       // lost among them moves every value after it a wavelength early.
       std::int64_t offLine = 0, offValue = 0;
       double offNm = 0;
+      const auto readAt = [](std::int64_t k) { return 400 + 10 * k; };  // value k's wavelength, as SOCS reads it
       const std::int64_t fieldsAllowed = std::max<std::int64_t>(2, fieldCount);
       std::int64_t wideLine = 0, wideFields = 0;  // the first line of more fields than that
       // The values on the last row's line after it, and that line: past the
@@ -576,7 +577,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
           s->DataOriginal(k) = v / 100.0;
           valueLines.push_back(row.lastLine);
           if (double named = 0; offLine == 0 && Exchange::FieldNumber(row.fields(1), named) &&
-                                std::abs(named - static_cast<double>(400 + 10 * k)) > 1e-9) {
+                                std::abs(named - static_cast<double>(readAt(k))) > 1e-9) {
             offLine = row.firstLine;
             offValue = k;
             offNm = named;
@@ -587,7 +588,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       s->InstrIlluminant = held.source.toStdString();
       s->Note = (held.sex.isEmpty() ? held.condition : held.sex + QStringLiteral(", ") + held.condition).toStdString();
       const auto what = [&](std::int64_t k) {
-        return QStringLiteral("its value at %1 nm (value %2 of its spectrum)").arg(400 + 10 * k).arg(k + 1);
+        return QStringLiteral("its value at %1 nm (value %2 of its spectrum)").arg(readAt(k)).arg(k + 1);
       };
       // A block the end of the file cuts short, before its last line or
       // inside it, before its value, is left out.
@@ -664,7 +665,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
                    .arg(path)
                    .arg(offLine)
                    .arg(QString::number(offNm))
-                   .arg(400 + 10 * offValue)
+                   .arg(readAt(offValue))
                    .arg(offValue + 1)
                    .arg(blockLine));
       if (held.sampleLoc.isEmpty() && !namelessNoted && f.Made() > madeBefore) {

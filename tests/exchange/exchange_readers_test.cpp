@@ -321,6 +321,30 @@ TEST(SocsImport, WorkedExampleAndRecords) {
   EXPECT_TRUE(none.messages[0].startsWith(QStringLiteral("Unable to process the SOCS file")));
 }
 
+// A block's values are read by their order, whatever their lines name: the
+// fourth line's value is the one at 430 nm though the line names 999 nm,
+// and the message names that line, what it names and where it was read.
+// Lines that name their own wavelengths say nothing.
+TEST(SocsImport, AValueLineNamingAnotherWavelengthIsReadByItsOrderAndSaid) {
+  const auto file = [](const char* fourth) {
+    return Lines({"SPECTRUM", "SAMPLE_LOC\t\"S01\"", "NUMBER_OF_FIELDS\t2", "BEGIN_DATA_FORMAT",
+                  "SPECTRAL_NM\tSPECTRAL_PCT", "END_DATA_FORMAT", "NUMBER_OF_SETS\t6", "BEGIN_DATA", "400\t10",
+                  "410\t20", "420\t30", fourth, "440\t50", "450\t60", "END_DATA"});
+  };
+  Result r = Read(XRiteExchange::ImportSOCS, file("999\t45.5"));
+  ASSERT_EQ(r.w->gnspec, 1);
+  EXPECT_DOUBLE_EQ(r.w->spec(0)->DataOriginal(3), 0.455);
+  EXPECT_DOUBLE_EQ(r.w->spec(0)->DataOriginal(4), 0.50);
+  ASSERT_EQ(r.messages.size(), 1);
+  EXPECT_TRUE(r.messages[0].contains(QStringLiteral(
+      "line 12 names 999 nm for the value read at 430 nm (value 4 of the data block of line 8")))
+      << r.messages[0].toStdString();
+  Result own = Read(XRiteExchange::ImportSOCS, file("430\t45.5"));
+  ASSERT_EQ(own.w->gnspec, 1);
+  EXPECT_DOUBLE_EQ(own.w->spec(0)->DataOriginal(3), 0.455);
+  EXPECT_TRUE(own.messages.isEmpty()) << own.messages.join(u'\n').toStdString();
+}
+
 TEST(XRiteImport, FieldCountAndLetterCase) {
   QByteArray b = Lines({"CGATS.17", "number_of_fields\t8", "begin_data_format",
                         "SAMPLE_ID SAMPLE_NAME spectral_nm400 SPECTRAL_NM410 Spectral_Nm420 SPECTRAL_NM430 "
