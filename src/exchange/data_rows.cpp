@@ -38,6 +38,14 @@ bool FieldNumber(QStringView field, const Platform::NumberFormat& fmt, double& v
 
 bool WholeNumber(QStringView field, double& v) { return FieldNumber(field, v) && v == std::trunc(v); }
 
+bool WrittenValue(QStringView field) {
+  double v = 0;
+  if (FieldNumber(field, v)) return true;
+  QStringView t = field.trimmed();
+  if (t.startsWith(u'+') || t.startsWith(u'-')) t = t.mid(1);
+  return t.compare(u"nan", Qt::CaseInsensitive) == 0 || t.compare(u"inf", Qt::CaseInsensitive) == 0;
+}
+
 DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, const RowLayout& layout,
                    std::int64_t announced)
     : f_(f),

@@ -733,6 +733,10 @@ bool FieldNumber(QStringView field, const Platform::NumberFormat& fmt, double& v
 // Whether a field holds a whole number (FieldNumber's), as a wavelength is
 // written.
 bool WholeNumber(QStringView field, double& v);
+// Whether a field is written as a value, a number or one that no finite
+// number is (nan, inf, either sign, letter case aside): a line of such a
+// value is a value line all the same, where a reader counts them.
+bool WrittenValue(QStringView field);
 // Whether wavelength `next` is a step on from `last`, the step the one
 // before it, `before`, tells: a row's wavelengths rise by one step.
 inline bool StepOn(double before, double last, double next) {

@@ -314,15 +314,17 @@ bool IsSocsKeyword(QStringView field) {
 
 // The values a converted line of a data block holds, as the block reads its
 // lines: one, or, where the line ends between values were lost, each
-// wavelength and its value on it (every field a number, each wavelength
-// past the one before), as many rows of two fields as it holds.
+// wavelength and its value on it (each wavelength a number past the one
+// before, each value written as one, nan too), as many rows of two fields
+// as it holds. A value that is no number is one of the block's values all
+// the same, where they are counted, not read.
 std::int64_t SocsValuesOn(const QString& line) {
   const std::int64_t n = CgatsText::FieldCount(line) - (line.endsWith(u'\t') ? 1 : 0);
   if (n < 4 || n % 2 != 0) return 1;
   double before = 0;
   for (std::int64_t k = 1; k < n; k += 2) {
-    double nm = 0, v = 0;
-    if (!Exchange::FieldNumber(Field(line, k), nm) || !Exchange::FieldNumber(Field(line, k + 1), v) ||
+    double nm = 0;
+    if (!Exchange::FieldNumber(Field(line, k), nm) || !Exchange::WrittenValue(Field(line, k + 1)) ||
         (k > 1 && nm <= before))
       return 1;
     before = nm;
@@ -426,7 +428,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       // (A line that begins with a word, its wavelength's place, is none of
       // the block's values by its marks: past.wordLine.)
       const bool wordLed = !kw.isEmpty() && kw.front().isLetter() && !Exchange::FieldNumber(kw, nm);
-      if (v = 0; !IsSocsKeyword(kw) && Exchange::FieldNumber(Field(line, 2), v)) {
+      if (!IsSocsKeyword(kw) && Exchange::WrittenValue(Field(line, 2))) {
         if (past.values == 0 && past.wordLine == 0) past.from = in.LineNumber();
         past.to = in.LineNumber();
         if (!wordLed)

@@ -400,19 +400,24 @@ TEST(DataRows, LinesOfFieldsAndWhereTheBlockEnds) {
 }
 
 // The readers' one conversion of a spectral field: a number at its start,
-// "." or "," as its decimal point; anything else is no number.
+// "." or "," as its decimal point; anything else is no number. A value
+// written as one that no finite number is (nan, inf) is still written as a
+// value, where value lines are counted; "-" and words are not.
 TEST(DataRows, AFieldHoldsANumberOnlyWhenItBeginsWithOne) {
   const struct {
     const char* text;
     bool number;
     double value;
+    bool written;
   } cases[] = {
-      {"0.25", true, 0.25}, {"0,25", true, 0.25}, {" 7", true, 7},      {"-1e-3", true, -0.001},
-      {"5 nm", true, 5},    {"1e400", true, 0},   {"nan", false, 0},    {"inf", false, 0},
-      {"n/a", false, 0},    {"-", false, 0},      {"word", false, 0},   {"", false, 0},
+      {"0.25", true, 0.25, true}, {"0,25", true, 0.25, true}, {" 7", true, 7, true},    {"-1e-3", true, -0.001, true},
+      {"5 nm", true, 5, true},    {"1e400", true, 0, true},   {"nan", false, 0, true},  {"inf", false, 0, true},
+      {"-INF", false, 0, true},   {"NaN", false, 0, true},    {"n/a", false, 0, false}, {"-", false, 0, false},
+      {"word", false, 0, false},  {"", false, 0, false},      {"nan2", false, 0, false},
   };
   for (const auto& c : cases) {
     double v = -1;
+    EXPECT_EQ(Exchange::WrittenValue(QString::fromLatin1(c.text)), c.written) << c.text;
     EXPECT_EQ(Exchange::FieldNumber(QString::fromLatin1(c.text), v), c.number) << c.text;
     if (QByteArray(c.text) == "1e400") {
       EXPECT_TRUE(std::isinf(v));  // a number, but no finite one: the frame names that apart
