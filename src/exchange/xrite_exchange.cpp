@@ -543,7 +543,8 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       // lost among them moves every value after it a wavelength early.
       std::int64_t offLine = 0, offValue = 0;
       double offNm = 0;
-      const auto readAt = [](std::int64_t k) { return 400 + 10 * k; };  // value k's wavelength, as SOCS reads it
+      // Value k's wavelength, as SOCS reads it: the specimen's own sampling.
+      const auto readAt = [&](std::int64_t k) { return s->DataStart + s->DataInc * k; };
       const std::int64_t fieldsAllowed = std::max<std::int64_t>(2, fieldCount);
       std::int64_t wideLine = 0, wideFields = 0;  // the first line of more fields than that
       // The values on the last row's line after it, and that line: past the
@@ -661,7 +662,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       }
       if (offLine > 0 && f.Made() > madeBefore)
         f.Note(QStringLiteral("%1: line %2 names %3 nm for the value read at %4 nm (value %5 of the data block of "
-                              "line %6: a SOCS block's values are read at 400 nm and on by 10 nm, whatever its "
+                              "line %6: a SOCS block's values are read at %7 nm and on by %8 nm, whatever its "
                               "lines name), so from there on its values stand at wavelengths their lines do not "
                               "name.")
                    .arg(path)
@@ -669,7 +670,9 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
                    .arg(QString::number(offNm))
                    .arg(readAt(offValue))
                    .arg(offValue + 1)
-                   .arg(blockLine));
+                   .arg(blockLine)
+                   .arg(s->DataStart)
+                   .arg(s->DataInc));
       if (held.sampleLoc.isEmpty() && !namelessNoted && f.Made() > madeBefore) {
         // Read as the format reads, without a name: but said, never left
         // for the user to find the name gone.

@@ -1181,11 +1181,12 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // order, as SOCS reads them, but said.
   std::set<int> offSaid;
   static const QRegularExpression kOffNamed(QStringLiteral("\\bline (\\d+) names \\S+ nm for the value read at"));
-  for (auto it = kOffNamed.globalMatch(said); s.layout == Layout::Socs && it.hasNext();) {
-    const std::int64_t n = it.next().captured(1).toLongLong();
-    for (int r = 0; r < R; ++r)
-      if (std::count(rowLines[r].begin(), rowLines[r].end(), n)) offSaid.insert(r);
-  }
+  if (s.layout == Layout::Socs)
+    for (auto it = kOffNamed.globalMatch(said); it.hasNext();) {
+      const std::int64_t n = it.next().captured(1).toLongLong();
+      for (int r = 0; r < R; ++r)
+        if (std::count(rowLines[r].begin(), rowLines[r].end(), n)) offSaid.insert(r);
+    }
   for (const Row& k : o.kept) {
     // The empty specimen of a spreadsheet's blank line.
     if (sheetCells > 0 && k.name.empty() && blankKept < blankLines &&
@@ -1479,7 +1480,10 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       // before the first past it: those are none of the N.)
       if (b)
         for (std::size_t i = 0; i < b->valueLines.size() && static_cast<std::int64_t>(i) < sets; ++i)
-          if (b->valueLines[i] == from) --values, --valuesPutIn;
+          if (b->valueLines[i] == from) {
+            --values;
+            --valuesPutIn;
+          }
       // (Or, where the count's last value stands on a line of a field put in,
       // the values past it on that line, as a reading that cuts it counts.)
       const auto putInFrom = [&] {
