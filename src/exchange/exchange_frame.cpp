@@ -744,8 +744,10 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
   // right before BEGIN_DATA, with a line after it that begins no row, goes
   // on past it: the block is read from that row's first line, BEGIN_DATA a
   // keyword line inside it (as where it opens a block again, DataRows::Next).
-  if (outsideLayout_->quoteBeginsRow && !past.lastWhole && past.to == in.LineNumber() && !in.AtEnd() &&
-      CgatsText::FirstFieldIs(in.NextLine(), QLatin1String("BEGIN_DATA"))) {
+  // (So does one whole only by its count, a line of words among its pairs
+  // standing in for the pair BEGIN_DATA parted from it.)
+  if (outsideLayout_->quoteBeginsRow && (!past.lastWhole || past.lastWholeByCount) && past.to == in.LineNumber() &&
+      !in.AtEnd() && CgatsText::FirstFieldIs(in.NextLine(), QLatin1String("BEGIN_DATA"))) {
     in.Skip();
     const QStringView after = CgatsText::TrimBlanksTabs(QStringView(in.NextLine()));
     const bool goesOn = !in.AtEnd() && NumberLed(after);
