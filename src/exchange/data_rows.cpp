@@ -1765,6 +1765,17 @@ int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b, std::u
     return 0;
   }
   if (f.Count() != layout_.fields - 1) return 0;
+  // (A first pair that lost its wavelength, its value alone on its line
+  // before the next pair: the wavelength put back where the run after it
+  // tells.)
+  double nm1 = 0, nm2 = 0;
+  if (glue == 0 && layout_.wavelengths >= 3 && f.Count() >= p + 3 && !WholeNumber(f(p), v) && FieldNumber(f(p), v) &&
+      WholeNumber(f(p + 1), nm1) && WholeNumber(f(p + 3), nm2) && nm2 > nm1 && 2 * nm1 - nm2 > 0 &&
+      2 * nm1 - nm2 <= std::numeric_limits<std::int32_t>::max()) {
+    QString with = t;
+    with.insert(f(p).data() - t.constData(), QString::number(static_cast<std::int64_t>(2 * nm1 - nm2)) + u'\t');
+    if (Keeps(with, layout_.fields, false)) return 2;
+  }
   // (The value lost stands after the wavelength of the pair before the one
   // where the row's run first stops, whose wavelength field then holds a
   // value; or after the last, where the run never stops.)
@@ -1934,6 +1945,9 @@ void DataRows::ReadRun(DataRow& row) {
     // place of: one between two pair lines whose wavelengths are two steps
     // apart, where a pair line right beside them tells the step.
     std::int64_t pairsPassed = 0;
+    // Whether a line was passed over among them (a word, a "#" in place of
+    // one of its lines; one that no wavelengths tell of too).
+    bool passedAmong = false;
     const auto pairAt = [&](std::size_t x, double& w) {
       const QStringView t = runLines_[x].In(run);
       return runLines_[x].fields == 2 && !t.contains(u'"') && WholeNumber(FirstWord(t), w);
@@ -2137,7 +2151,19 @@ void DataRows::ReadRun(DataRow& row) {
         // (A pair whose wavelength or value is quoted holds no identifier of
         // the next row: its wavelength is read without the quote marks.)
         const bool backPair = QuotedPair(back, runLines_[backAt].fields);
-        if (WholeNumber(backPair ? Unquoted(FirstWord(back)) : FirstWord(back), before) && now <= before &&
+        // (Nor where the lines before it, since the last quote-led one, are
+        // a pair short of a row with a line passed over among them, and the
+        // pair line comes right after it: the value is as much that row's, a
+        // pair that lost its wavelength beside a line put in, as the next
+        // row's first, which lost its identifiers and its wavelength, the
+        // line passed over standing in place of a pair; the reading of the
+        // run tells, and where the two fit alike, both rows are in doubt. A
+        // line passed over between the value and the pair line stood where
+        // the next row's identifiers did.)
+        const bool shortAPair = passedAmong && !afterPassed && !restOfValue && !wavelengthAlone &&
+                                runLines_[i].line == runLines_[i - 1].line + 1 &&
+                                since + 2 * pairsPassed - runLines_[i - 1].fields == whole - 2;
+        if (!shortAPair && WholeNumber(backPair ? Unquoted(FirstWord(back)) : FirstWord(back), before) && now <= before &&
             (backPair || !back.contains(QLatin1Char('"'))))
           runLines_[afterPassed || (since + 2 * pairsPassed - runLines_[i - 1].fields >= whole && !restOfValue &&
                                     !wavelengthAlone)
@@ -2165,6 +2191,7 @@ void DataRows::ReadRun(DataRow& row) {
               : wordsNoPair(i) ? since
                                : since + runLines_[i].fields - ((idsRest && openQuote) || closesQuote ? 1 : 0);
       pairsPassed = restarts ? 0 : pairsPassed + (pairPassedBefore(i) ? 1 : 0);
+      passedAmong = !restarts && (passedAmong || runLines_[i].line > runLines_[i - 1].line + 1);
       if (restarts) whole = wholeFrom(line);
     }
   }
