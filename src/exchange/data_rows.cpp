@@ -2905,6 +2905,7 @@ void DataRows::ReadRun(DataRow& row) {
       aheadLine_ = -1;
     }
   }
+  const std::size_t heldBefore = held_.size();
   std::vector<std::pair<std::size_t, std::size_t>> parts;
   std::vector<std::uint64_t> glues;
   for (std::size_t k = end; k > 0; k = from[k]) {
@@ -3016,6 +3017,17 @@ void DataRows::ReadRun(DataRow& row) {
     }
     if (r.doubt == DataRow::Doubt::Split || r.doubt == DataRow::Doubt::Pieces) r.whole = false;
     if (g > 0) ++gathered_;
+  }
+  // Whether the rows read from lines in doubt hold a whole one among them,
+  // for the words that name them to be true.
+  std::vector<DataRow*> made{&row};
+  for (std::size_t h = heldBefore; h < held_.size(); ++h) made.push_back(&held_[h]);
+  for (DataRow* r : made) {
+    r->doubtAllShort = r->doubt == DataRow::Doubt::Join;
+    for (const DataRow* o : made)
+      if (r->doubtAllShort && o->doubt == DataRow::Doubt::Join && o->doubtFrom == r->doubtFrom &&
+          o->doubtTo == r->doubtTo && o->whole)
+        r->doubtAllShort = false;
   }
 }
 

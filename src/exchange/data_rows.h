@@ -190,6 +190,9 @@ struct DataRow {
   Doubt doubt = Doubt::None;
   // The lines in doubt: the rows' for Join, the row's for Split.
   std::int64_t doubtFrom = 0, doubtTo = 0;
+  // Join: none of the rows read from those lines holds its fields (each
+  // reading alike leaves every one of them short).
+  bool doubtAllShort = false;
   // Split: a line break stands inside one of its fields (a number's), whose
   // pieces end one line and begin the next.
   bool brokenInField = false;

@@ -421,8 +421,11 @@ void ImportFrame::LeaveOutLinesInDoubt(const Specimen& s, const DataRow& row) {
     return;
   }
   LeaveOut(s, row.firstLine,
-           QStringLiteral("lines %1 to %2 hold one whole row and one short of its fields whichever way they are "
-                          "joined, so which row a field on them belongs to cannot be told")
+           (row.doubtAllShort
+                ? QStringLiteral("lines %1 to %2 hold rows each short of its fields, which read as rows in more than "
+                                 "one way alike, so which row a field on them belongs to cannot be told")
+                : QStringLiteral("lines %1 to %2 hold one whole row and one short of its fields whichever way they "
+                                 "are joined, so which row a field on them belongs to cannot be told"))
                .arg(row.doubtFrom)
                .arg(row.doubtTo));
 }

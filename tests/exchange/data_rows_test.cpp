@@ -1464,6 +1464,33 @@ QByteArray MurakamiHeading() {
 
 }  // namespace
 
+// Rows read in more than one way alike, each reading leaving every one of
+// them short, are said to be so, not as a whole row beside a short one: a
+// Quorvel 5.0 row whose first pair is a word, then a value alone, which is
+// the last of that row (its wavelength lost) as much as the first of the
+// next, which lost its identifiers and its first wavelength.
+TEST(DataRowsImport, RowsInDoubtThatAreAllShortAreSaidSo) {
+  const QByteArray names =
+      "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_NM\tSPECTRAL_VAL\tSPECTRAL_NM\tSPECTRAL_VAL\tSPECTRAL_NM\t"
+      "SPECTRAL_VAL\tSPECTRAL_NM\tSPECTRAL_VAL\tSPECTRAL_NM\tSPECTRAL_VAL\tSPECTRAL_NM\tSPECTRAL_VAL";
+  const QByteArray bytes =
+      Lines({"Quorvel\t5.0", "NUMBER_OF_SETS\t3", "SPECTRUM_TYPE\t\"Reflective\"", "NUMBER_OF_FIELDS\t15",
+             "BEGIN_DATA_FORMAT", names.constData(), "END_DATA_FORMAT", "BEGIN_DATA", "\"S01\"\t\"\"\t\"\"\t", "abc",
+             "390\t0.1020", "400\t0.1030", "410\t0.1040", "420\t0.1050", "430\t0.1060", "0.2010", "420\t0.2020",
+             "440\t0.2030", "460\t0.2040", "480\t0.2050", "500\t0.2060", "\"S03\"\t\"\"\t\"\"\t", "380\t0.3010",
+             "390\t0.3020", "400\t0.3030", "410\t0.3040", "420\t0.3050", "430\t0.3060", "END_DATA"});
+  QTemporaryDir dir;
+  const Imported r = ImportAsFileImport(WriteFile(dir, QStringLiteral("in.txt"), bytes), Exchange::ImportFormat::Quorvel5);
+  ASSERT_EQ(r.w->gnspec, 1) << r.said.toStdString();
+  EXPECT_EQ(r.w->RowSpecimen(0)->Id1, "S03");
+  // Each by its own first line: the value alone begins the second.
+  EXPECT_EQ(LinesNamed(r.said), (std::vector<int>{10, 9, 16})) << r.said.toStdString();
+  EXPECT_TRUE(r.said.contains(QStringLiteral("lines 9 to 21 hold rows each short of its fields, which read as rows in "
+                                             "more than one way alike")))
+      << r.said.toStdString();
+  EXPECT_FALSE(r.said.contains(QStringLiteral("one whole row"))) << r.said.toStdString();
+}
+
 // The lines around the data block: a format section's lines are gathered as
 // a block's rows are (a line without fields, or a comment where "#" starts
 // one, holds no names; names over several lines are all read; where "#"
