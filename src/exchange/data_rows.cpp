@@ -2545,6 +2545,12 @@ void DataRows::ReadRun(DataRow& row) {
                           : noRun || noSpectrum || (count > wholeAt_ && (multi || !spans) && !oneOver) ? 2
                                                                                                       : 1;
       if (multi && (spans || bad) && count - 1 > wholeAt_) ++lost;
+      // (Where rows span lines and a line of words ends none, one that goes
+      // on past a line of words and runs past its most takes the next row's
+      // fields across the line that stood where that row's name did: it
+      // loses that as well, so that it is no surer than the two rows either
+      // side of that line.)
+      if (multi && spans && !layout_.wordsEndRows && wordFields > 0 && count - wordFields > wholeAt_) ++lost;
       // (And a row that runs past its count over a line whose wavelength
       // goes back, as a row's first does, takes that line's row as well.)
       crossedBack = crossedBack || (multi && r.goesBack);
