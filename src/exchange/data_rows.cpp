@@ -3025,15 +3025,25 @@ void DataRows::ReadRun(DataRow& row) {
     if (g > 0) ++gathered_;
   }
   // Whether the rows read from lines in doubt hold a whole one among them,
-  // for the words that name them to be true.
-  std::vector<DataRow*> made{&row};
-  for (std::size_t h = heldBefore; h < held_.size(); ++h) made.push_back(&held_[h]);
-  for (DataRow* r : made) {
-    r->doubtAllShort = r->doubt == DataRow::Doubt::Join;
-    for (const DataRow* o : made)
-      if (r->doubtAllShort && o->doubt == DataRow::Doubt::Join && o->doubtFrom == r->doubtFrom &&
-          o->doubtTo == r->doubtTo && o->whole)
-        r->doubtAllShort = false;
+  // for the words that name them to be true. (The rows of one stretch of
+  // lines in doubt stand one after another.)
+  row.doubtAllShort = false;
+  for (std::size_t h = heldBefore; h < held_.size(); ++h) held_[h].doubtAllShort = false;
+  const auto madeAt = [&](std::size_t k) -> DataRow& { return k == 0 ? row : held_[heldBefore + k - 1]; };
+  const std::size_t made = 1 + (held_.size() - heldBefore);
+  for (std::size_t k = 0; k < made;) {
+    std::size_t next = k + 1;
+    if (madeAt(k).doubt != DataRow::Doubt::Join) {
+      k = next;
+      continue;
+    }
+    const DataRow& first = madeAt(k);
+    bool whole = first.whole;
+    for (; next < made && madeAt(next).doubt == DataRow::Doubt::Join && madeAt(next).doubtFrom == first.doubtFrom &&
+           madeAt(next).doubtTo == first.doubtTo;
+         ++next)
+      whole = whole || madeAt(next).whole;
+    for (; k < next; ++k) madeAt(k).doubtAllShort = !whole;
   }
 }
 
