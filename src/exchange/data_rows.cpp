@@ -2912,6 +2912,7 @@ void DataRows::ReadRun(DataRow& row) {
     }
   }
   const std::size_t heldBefore = held_.size();
+  bool joined = false;  // a row of the run is in doubt with the rows beside it (Doubt::Join)
   std::vector<std::pair<std::size_t, std::size_t>> parts;
   std::vector<std::uint64_t> glues;
   for (std::size_t k = end; k > 0; k = from[k]) {
@@ -2995,6 +2996,7 @@ void DataRows::ReadRun(DataRow& row) {
     for (std::size_t i = a; i <= b && r.longLine == 0; ++i)
       if (runLines_[i].cut) r.longLine = runLines_[i].line;
     r.doubt = DataRow::Doubt::None;
+    r.doubtAllShort = false;
     r.brokenInField = glues[g] != 0;
     r.overfull = false;
     r.endsBeforeQuote = false;
@@ -3018,6 +3020,7 @@ void DataRows::ReadRun(DataRow& row) {
       while (lo > 0 && !sure(lo)) --lo;
       while (hi < end && !sure(hi)) ++hi;
       r.doubt = layout_.spansLines ? DataRow::Doubt::Join : DataRow::Doubt::Pieces;
+      joined = joined || layout_.spansLines;
       r.doubtFrom = runLines_[lo].line;
       r.doubtTo = runLines_[hi - 1].line;
     }
@@ -3027,8 +3030,7 @@ void DataRows::ReadRun(DataRow& row) {
   // Whether the rows read from lines in doubt hold a whole one among them,
   // for the words that name them to be true. (The rows of one stretch of
   // lines in doubt stand one after another.)
-  row.doubtAllShort = false;
-  for (std::size_t h = heldBefore; h < held_.size(); ++h) held_[h].doubtAllShort = false;
+  if (!joined) return;
   const auto madeAt = [&](std::size_t k) -> DataRow& { return k == 0 ? row : held_[heldBefore + k - 1]; };
   const std::size_t made = 1 + (held_.size() - heldBefore);
   for (std::size_t k = 0; k < made;) {
