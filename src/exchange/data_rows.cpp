@@ -1684,6 +1684,11 @@ bool DataRows::WordLineAt(const QString& run, std::size_t a) const {
 }
 
 int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue) const {
+  // (A wavelength the file wrote may be any number, 1e308 too: one put
+  // back is a whole number of nm that an int holds, or none.)
+  const auto putBackFits = [](double nm) {
+    return nm > 0 && nm <= std::numeric_limits<std::int32_t>::max() && nm == std::trunc(nm);
+  };
   // Only where a row's fields after its identifiers carry a mark of their
   // kind do lines of them tell so.
   const std::int64_t ids = layout_.identifiers;
@@ -1751,9 +1756,7 @@ int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b, std::u
       const double nm = j == 0 ? 2 * nmAt(0) - nmAt(1)
                         : j == n ? 2 * nmAt(n - 1) - nmAt(n - 2)
                                  : (nmAt(j - 1) + nmAt(j)) / 2;
-      // (A wavelength the file wrote may be any number, 1e308 too: the one
-      // put back is a whole number of nm that an int holds, or none.)
-      if (!(nm > 0 && nm <= std::numeric_limits<std::int32_t>::max()) || nm != std::trunc(nm)) continue;
+      if (!putBackFits(nm)) continue;
       QString with = t;
       const QString pair = QString::number(static_cast<std::int64_t>(nm)) + QStringLiteral("\t0");
       if (j < n)
@@ -1770,8 +1773,7 @@ int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b, std::u
   // tells.)
   double nm1 = 0, nm2 = 0;
   if (glue == 0 && layout_.wavelengths >= 3 && f.Count() >= p + 3 && !WholeNumber(f(p), v) && FieldNumber(f(p), v) &&
-      WholeNumber(f(p + 1), nm1) && WholeNumber(f(p + 3), nm2) && nm2 > nm1 && 2 * nm1 - nm2 > 0 &&
-      2 * nm1 - nm2 <= std::numeric_limits<std::int32_t>::max()) {
+      WholeNumber(f(p + 1), nm1) && WholeNumber(f(p + 3), nm2) && nm2 > nm1 && putBackFits(2 * nm1 - nm2)) {
     QString with = t;
     with.insert(f(p).data() - t.constData(), QString::number(static_cast<std::int64_t>(2 * nm1 - nm2)) + u'\t');
     if (Keeps(with, layout_.fields, false)) return 2;
@@ -2160,13 +2162,12 @@ void DataRows::ReadRun(DataRow& row) {
         // run tells, and where the two fit alike, both rows are in doubt. A
         // line passed over between the value and the pair line stood where
         // the next row's identifiers did.)
+        const std::int64_t heldBeforeValue = since + 2 * pairsPassed - runLines_[i - 1].fields;
         const bool shortAPair = passedAmong && !afterPassed && !restOfValue && !wavelengthAlone &&
-                                runLines_[i].line == runLines_[i - 1].line + 1 &&
-                                since + 2 * pairsPassed - runLines_[i - 1].fields == whole - 2;
+                                runLines_[i].line == runLines_[i - 1].line + 1 && heldBeforeValue == whole - 2;
         if (!shortAPair && WholeNumber(backPair ? Unquoted(FirstWord(back)) : FirstWord(back), before) && now <= before &&
             (backPair || !back.contains(QLatin1Char('"'))))
-          runLines_[afterPassed || (since + 2 * pairsPassed - runLines_[i - 1].fields >= whole && !restOfValue &&
-                                    !wavelengthAlone)
+          runLines_[afterPassed || (heldBeforeValue >= whole && !restOfValue && !wavelengthAlone)
                         ? i - 1
                         : i]
               .sure = true;
@@ -3138,7 +3139,7 @@ bool DataRows::Next(DataRow& row) {
               in_.BackTo(beginAt);
               aheadLine_ = -1;
             }
-            if (rowsQuoted_ && last.rows > 0 && (!last.lastWhole || last.lastWholeByCount) && adjoins && !in_.AtEnd() &&
+            if (rowsQuoted_ && last.rows > 0 && last.LastLacksFields() && adjoins && !in_.AtEnd() &&
                 !Ahead().quoted && !Ahead().noField) {
               --last.rows;
               last.to = last.toBefore;

@@ -328,6 +328,9 @@ class DataRows {
     // first (a keyword line, a word and a number), which holds none of its
     // fields.
     bool lastWholeByCount = false;
+    // Whether the last row lacks fields of its own (short, or whole only by
+    // its count), so that a BEGIN_DATA right after it may stand inside it.
+    bool LastLacksFields() const { return !lastWhole || lastWholeByCount; }
     // PastRows(true): the fields of the rest of the row END_DATA cut that
     // it read past, or 0; where rows hold pairs and that rest ends in a
     // whole one, its wavelength (-1 otherwise).

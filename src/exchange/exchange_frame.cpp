@@ -749,7 +749,7 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
   // keyword line inside it (as where it opens a block again, DataRows::Next).
   // (So does one whole only by its count, a line of words among its pairs
   // standing in for the pair BEGIN_DATA parted from it.)
-  if (outsideLayout_->quoteBeginsRow && (!past.lastWhole || past.lastWholeByCount) && past.to == in.LineNumber() &&
+  if (outsideLayout_->quoteBeginsRow && past.LastLacksFields() && past.to == in.LineNumber() &&
       !in.AtEnd() && CgatsText::FirstFieldIs(in.NextLine(), QLatin1String("BEGIN_DATA"))) {
     in.Skip();
     const QStringView after = CgatsText::TrimBlanksTabs(QStringView(in.NextLine()));
