@@ -1176,9 +1176,10 @@ bool DataRows::Gather(DataRow& row) {
   while (!emptyRow && !in_.AtEnd()) {
     const Line& l = Ahead();
     if (l.endData) {
-      // Past the block's END_DATA, where no block is open, an END_DATA ends
-      // nothing: a quote-led row short of its fields before it goes on past
-      // it (as it would past BEGIN_DATA), the line no piece of it.
+      // Where no block is open (past the block's END_DATA, or before the
+      // first BEGIN_DATA), an END_DATA ends nothing: a quote-led row short
+      // of its fields before it goes on past it (as it would past
+      // BEGIN_DATA), the line no piece of it.
       if (!(counting_ && endDataPassed_ && rowsQuoted_ && RowHave() < need)) break;
       in_.Skip();
       continue;

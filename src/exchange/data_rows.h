@@ -345,6 +345,9 @@ class DataRows {
   RowsPast PastEndData();
   // Whether PastEndData read past the block's END_DATA.
   bool EndDataPassed() const { return endDataPassed_; }
+  // For rows read where no block is open (PastRows of the lines outside
+  // every block): an END_DATA there ends nothing, as past a block's own.
+  void OutsideBlocks() { endDataPassed_ = true; }
   // The whole rows from the source's next line on, counted the one way rows
   // are gathered, up to the first line of words that fits no row (a
   // keyword), END_DATA or the end of the file, read past, the rows short of

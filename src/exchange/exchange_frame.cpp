@@ -737,6 +737,7 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
   constexpr std::int64_t kLooks = 16;
   if (outsideMisses_ >= kLooks) return false;
   DataRows rows(*this, in, path, *outsideLayout_, 0);
+  rows.OutsideBlocks();
   DataRows::RowsPast past = rows.PastRows(true);
   if (past.rows == 0) {
     ++outsideMisses_;
