@@ -1846,6 +1846,42 @@ void DataRows::ReadRun(DataRow& row) {
   const std::size_t m = runLines_.size();
   for (RunLine& r : runLines_)
     r.holdsNumber = HoldsNumber(CgatsText::SplitRow(r.In(run), sep));
+  // Where rows begin with a quoted identifier and hold pairs, a lone whole
+  // number with a line passed over after it (a line of words, or END_DATA
+  // where the run ends there: looked past only then, as it costs a pass
+  // over the lines before), and after that two pairs whose wavelengths it
+  // runs on before, a step down (or two, the line passed over standing in
+  // place of a pair): the line passed over stands inside a row, whose
+  // wavelengths the number begins, no piece of the value before it.
+  std::vector<char> beginsParted(m, 0);
+  if (rowsQuoted_ && layout_.wavelengthField > 0 && m >= 2) {
+    const auto lone = [&](std::size_t i, double& v) {
+      return runLines_[i].fields == 1 && WholeNumber(CgatsText::SplitRow(runLines_[i].In(run), sep)(1), v);
+    };
+    const auto stepBefore = [&](QStringView first, QStringView second, double v) {
+      CgatsText::SplitRow f(first, sep), g(second, sep);
+      f.DropTrailingEmpty();
+      g.DropTrailingEmpty();
+      double w1 = 0, w2 = 0, x = 0;
+      return f.Count() == 2 && g.Count() >= 2 && WholeNumber(f(1), w1) && WholeNumber(g(1), w2) && w2 > w1 &&
+             FieldNumber(f(2), x) && (w1 - v == w2 - w1 || w1 - v == 2 * (w2 - w1));
+    };
+    double v = 0;
+    for (std::size_t i = 1; i + 2 < m; ++i)
+      beginsParted[i] = runLines_[i + 1].line > runLines_[i].line + 1 &&
+                        runLines_[i + 2].line == runLines_[i + 1].line + 1 && lone(i, v) &&
+                        stepBefore(runLines_[i + 1].In(run), runLines_[i + 2].In(run), v);
+    if (!in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.endData && lone(m - 1, v)) {
+      const std::int64_t at = in_.LineNumber();
+      in_.Skip();
+      if (!in_.AtEnd()) {
+        const QString first = CgatsText::ConvertLine(in_.ReadLine());
+        beginsParted[m - 1] = !in_.AtEnd() && stepBefore(first, CgatsText::ConvertLine(in_.NextLine()), v);
+      }
+      in_.BackTo(at);
+      aheadLine_ = -1;
+    }
+  }
   // The run's lines of words that fit no row (WordLineAt).
   std::vector<char> wordLine(m, 0);
   for (std::size_t i = 0; i < m; ++i) {
@@ -2018,8 +2054,15 @@ void DataRows::ReadRun(DataRow& row) {
           // (A pair whose wavelength is quoted goes on with no number before
           // it: the one alone, where it has them, is a wavelength whose value
           // was lost. One of fewer is that pair's value's rest.)
+          // (Nor, where rows begin with a quoted identifier, one of fewer
+          // digits than that pair's wavelength that makes one number with
+          // its value: that value's rest, 60 of 0.1060, a line break inside
+          // it, before a value that lost its wavelength.)
+          const bool restOfValue =
+              rowsQuoted_ && runLines_[i - 1].fields >= 2 && first.size() < digits && joinsLineBefore(i);
           alone = !zeroLed &&
-                  ((NumberPiece(FirstWord(next)) && !WholeNumber(first + FirstWord(next).toString(), v)) ||
+                  ((NumberPiece(FirstWord(next)) && !WholeNumber(first + FirstWord(next).toString(), v) &&
+                    !restOfValue) ||
                    (wavelengthDigits && QuotedWavelengthPair(next, runLines_[i + 1].fields)));
         }
       }
@@ -2437,14 +2480,16 @@ void DataRows::ReadRun(DataRow& row) {
         // and the line stood where the next row's identifiers did. Nor to a
         // value alone on the next line that makes no number with its last
         // value (no rest of it, a line break inside it): that value begins
-        // the row that lost its identifiers and its first wavelength.
+        // the row that lost its identifiers and its first wavelength. (A
+        // lone wavelength that begins a row a line parted, beginsParted, is
+        // no value's rest: its row goes on past that line.)
         const bool passedBefore = r.line > runLines_[b - 1].line + 1;
         const auto valueNoRest = [&] { return valueAlone(b) && !r.startsOpen && !joinsLineBefore(b); };
         if (r.sure || r.cut || (wordLine[b] && count - wordFields >= need && (!layout_.wordsEndRows || lostBefore == 0)) ||
             (layout_.wordsEndRows && rowsQuoted_ && passedBefore && !runLines_[a].sure &&
              runLines_[a].fields == 1 && b == a + 1 &&
              !QStringView(run).mid(runLines_[a].from).startsWith(QLatin1Char('"')) &&
-             a > 0 && !wordLine[a - 1] && runLines_[a].line == runLines_[a - 1].line + 1) ||
+             a > 0 && !wordLine[a - 1] && runLines_[a].line == runLines_[a - 1].line + 1 && !beginsParted[a]) ||
             (layout_.wordsEndRows && rowsQuoted_ && (passedBefore || valueNoRest()) && lostBefore == 0 &&
              count - wordFields >= need) ||
             (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
@@ -2489,6 +2534,9 @@ void DataRows::ReadRun(DataRow& row) {
       // mark the block's rows begin with, takes them from a row beside it.
       const bool unquoted = rowsQuoted_ && !runLines_[a].sure &&
                             !QStringView(run).mid(runLines_[a].from).startsWith(QLatin1Char('"'));
+      // (A row whole before the number that begins a row a line parted, or
+      // whole as one that lost its identifiers, takes no piece of that row.)
+      if (multi && beginsParted[b] && count - 1 >= (unquoted ? need - layout_.identifiers : need)) continue;
       // (Where rows begin with a quoted identifier, one that ends before its
       // first wavelength holds none: the lines after it are its own.)
       const bool noSpectrum = rowsQuoted_ && layout_.wavelengthField > 0 && count < layout_.wavelengthField;
