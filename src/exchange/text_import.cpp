@@ -812,6 +812,13 @@ class Reader {
   // line and, after a blank line, what was wrong, then the specimens left out.
   void Stopped(const char* prefix, const std::string& detail = {}) {
     Recalculate();
+    // Rows read where the format names no spectral column hold no spectrum
+    // however the reading ended: refused as a whole, as at the end of the
+    // file, not kept as specimens without values.
+    if (made_ > 0 && (v5_ ? nmPos_ < 1 : valPos_ < 1)) {
+      f_.Finish();
+      return;
+    }
     f_.Stopped(QString::fromStdString(prefix + std::to_string(rowLine_ > 0 ? rowLine_ : LineNumber()) +
                                       (detail.empty() ? std::string() : "\n\n" + detail)));
   }
