@@ -581,6 +581,16 @@ bool QuotedPair(QStringView line, std::int64_t fields) {
   return QuotedWavelengthPair(line, fields) || QuotedValuePair(line, fields);
 }
 
+// Whether a line is a pair with a word after it, unquoted: the line of a
+// header's keyword whose line end was lost, joined on after the pair, and no
+// identifier of the next row, which begins with its quote mark.
+bool WordAfterPair(QStringView line) {
+  const CgatsText::SplitRow f(line, QChar(u'\t'));
+  double v = 0;
+  return f.Count() >= 3 && WholeNumber(f(1), v) && FieldNumber(f(2), v) && !f(3).isEmpty() &&
+         f(3).front().isLetter();
+}
+
 // Whether a line that begins with a quote mark alone opens a quoted field
 // with it (a line break right after that mark), not closes one: where it may
 // begin inside a quoted field (BreaksQuote's first bit), the line before it
@@ -2058,8 +2068,13 @@ void DataRows::ReadRun(DataRow& row) {
           // digits than that pair's wavelength that makes one number with
           // its value: that value's rest, 60 of 0.1060, a line break inside
           // it, before a value that lost its wavelength.)
-          const bool restOfValue =
-              rowsQuoted_ && runLines_[i - 1].fields >= 2 && first.size() < digits && joinsLineBefore(i);
+          // (Its head ends the line right before: a line passed over between
+          // parts no value's pieces.)
+          double nmBefore = 0;
+          const bool restOfValue = rowsQuoted_ && runLines_[i - 1].fields >= 2 &&
+                                   runLines_[i].line == runLines_[i - 1].line + 1 &&
+                                   WholeNumber(FirstWord(prev), nmBefore) && first.size() < digitsOf(nmBefore) &&
+                                   joinsLineBefore(i);
           alone = !zeroLed &&
                   ((NumberPiece(FirstWord(next)) && !WholeNumber(first + FirstWord(next).toString(), v) &&
                     !restOfValue) ||
@@ -2084,8 +2099,10 @@ void DataRows::ReadRun(DataRow& row) {
                              !WholeNumber(CgatsText::SplitRow(line, sep)(2), glued);
       // (A line before that holds a quote mark may end with the next row's
       // identifiers; not a pair whose wavelength or value is quoted, which
-      // it holds alone.)
-      const bool prevPair = QuotedPair(pieceBefore, runLines_[at].fields);
+      // it holds alone, nor a pair with a word after it, where the next
+      // row's identifiers would begin with their quote mark: a keyword line
+      // whose line end was lost, its value quoted.)
+      const bool prevPair = QuotedPair(pieceBefore, runLines_[at].fields) || WordAfterPair(pieceBefore);
       if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size() || alone) &&
           (runLines_[at].fields >= 2 || stepAlone) &&
           (runLines_[at].fields % 2 == 0 || stepAlone || !NumberPiece(LastField(pieceBefore)) ||
