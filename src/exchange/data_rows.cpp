@@ -1856,42 +1856,6 @@ void DataRows::ReadRun(DataRow& row) {
   const std::size_t m = runLines_.size();
   for (RunLine& r : runLines_)
     r.holdsNumber = HoldsNumber(CgatsText::SplitRow(r.In(run), sep));
-  // Where rows begin with a quoted identifier and hold pairs, a lone whole
-  // number with a line passed over after it (a line of words, or END_DATA
-  // where the run ends there: looked past only then, as it costs a pass
-  // over the lines before), and after that two pairs whose wavelengths it
-  // runs on before, a step down (or two, the line passed over standing in
-  // place of a pair): the line passed over stands inside a row, whose
-  // wavelengths the number begins, no piece of the value before it.
-  std::vector<char> beginsParted(m, 0);
-  if (rowsQuoted_ && layout_.wavelengthField > 0 && m >= 2) {
-    const auto lone = [&](std::size_t i, double& v) {
-      return runLines_[i].fields == 1 && WholeNumber(CgatsText::SplitRow(runLines_[i].In(run), sep)(1), v);
-    };
-    const auto stepBefore = [&](QStringView first, QStringView second, double v) {
-      CgatsText::SplitRow f(first, sep), g(second, sep);
-      f.DropTrailingEmpty();
-      g.DropTrailingEmpty();
-      double w1 = 0, w2 = 0, x = 0;
-      return f.Count() == 2 && g.Count() >= 2 && WholeNumber(f(1), w1) && WholeNumber(g(1), w2) && w2 > w1 &&
-             FieldNumber(f(2), x) && (w1 - v == w2 - w1 || w1 - v == 2 * (w2 - w1));
-    };
-    double v = 0;
-    for (std::size_t i = 1; i + 2 < m; ++i)
-      beginsParted[i] = runLines_[i + 1].line > runLines_[i].line + 1 &&
-                        runLines_[i + 2].line == runLines_[i + 1].line + 1 && lone(i, v) &&
-                        stepBefore(runLines_[i + 1].In(run), runLines_[i + 2].In(run), v);
-    if (!in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.endData && lone(m - 1, v)) {
-      const std::int64_t at = in_.LineNumber();
-      in_.Skip();
-      if (!in_.AtEnd()) {
-        const QString first = CgatsText::ConvertLine(in_.ReadLine());
-        beginsParted[m - 1] = !in_.AtEnd() && stepBefore(first, CgatsText::ConvertLine(in_.NextLine()), v);
-      }
-      in_.BackTo(at);
-      aheadLine_ = -1;
-    }
-  }
   // The run's lines of words that fit no row (WordLineAt).
   std::vector<char> wordLine(m, 0);
   for (std::size_t i = 0; i < m; ++i) {
@@ -1920,6 +1884,48 @@ void DataRows::ReadRun(DataRow& row) {
   const auto joinsLineBefore = [&](std::size_t k) {
     return OneNumber(LastField(runLines_[k - 1].In(run)), FirstWord(runLines_[k].In(run)));
   };
+  // Where rows begin with a quoted identifier and hold pairs, a lone whole
+  // number with a line passed over after it (a line of words, or END_DATA
+  // where the run ends there: looked past only then, as it costs a pass
+  // over the lines before), and after that two pairs whose wavelengths it
+  // runs on before, a step down (or two, the line passed over standing in
+  // place of a pair): the line passed over stands inside a row, whose
+  // wavelengths the number begins, no piece of the value before it
+  // (beginsParted).
+  std::vector<char> beginsParted(m, 0);
+  if (rowsQuoted_ && layout_.wavelengthField > 0 && m >= 2) {
+    const auto lone = [&](std::size_t i, double& v) {
+      return runLines_[i].fields == 1 && WholeNumber(CgatsText::SplitRow(runLines_[i].In(run), sep)(1), v);
+    };
+    const auto stepBefore = [&](QStringView first, QStringView second, double v) {
+      CgatsText::SplitRow f(first, sep), g(second, sep);
+      f.DropTrailingEmpty();
+      g.DropTrailingEmpty();
+      double w1 = 0, w2 = 0, x = 0;
+      return f.Count() == 2 && g.Count() >= 2 && WholeNumber(f(1), w1) && WholeNumber(g(1), w2) && w2 > w1 &&
+             FieldNumber(f(2), x) && (v < 0 || w1 - v == w2 - w1 || w1 - v == 2 * (w2 - w1));
+    };
+    double v = 0;
+    // (So, inside a run, does a value alone that is no rest of the value
+    // the line before ends with, the pairs after it rising: it begins the
+    // row that lost its identifiers and its first wavelength.)
+    for (std::size_t i = 1; i + 2 < m; ++i)
+      beginsParted[i] = runLines_[i + 1].line > runLines_[i].line + 1 &&
+                        runLines_[i + 2].line == runLines_[i + 1].line + 1 &&
+                        ((lone(i, v) && stepBefore(runLines_[i + 1].In(run), runLines_[i + 2].In(run), v)) ||
+                         (valueAlone(i) && !joinsLineBefore(i) &&
+                          stepBefore(runLines_[i + 1].In(run), runLines_[i + 2].In(run), -1)));
+    if (!in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.endData && lone(m - 1, v)) {
+      const std::int64_t at = in_.LineNumber();
+      in_.Skip();
+      if (!in_.AtEnd()) {
+        const QString first = CgatsText::ConvertLine(in_.ReadLine());
+        beginsParted[m - 1] = !in_.AtEnd() && stepBefore(first, CgatsText::ConvertLine(in_.NextLine()), v);
+      }
+      in_.BackTo(at);
+      aheadLine_ = -1;
+    }
+  }
   // A row's wavelengths rise: a line of a pair whose wavelength goes back on
   // the line's before begins a row of its own (not after a line that ends
   // with the next row's quoted identifiers).
