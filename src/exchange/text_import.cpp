@@ -377,7 +377,9 @@ class Reader {
             break;
           // So does a line after words that holds more than the row lacks:
           // it begins the next row, whose identifiers the words stand for.
-          if (!open && afterWords && have + fields > expectedFields_) break;
+          // (Not a pair a step on from the row's last two: the row's own, a
+          // field put in among its lines having made it lack less.)
+          if (!open && afterWords && have + fields > expectedFields_ && !stepOn(lead, fields)) break;
           double nm = 0;
           if (!open && fields >= 2 && Exchange::WholeNumber(lead, nm)) {
             beforeNm = lastNm;
