@@ -328,7 +328,9 @@ class Reader {
         // one that lost its identifier line: the block's. Only the rest of
         // its last value goes on with it then, a line break inside that
         // value: a line of one number's piece that makes one number with it.)
-        while (!lines_.AtEnd() && (have <= expectedFields_ || open)) {
+        // (Past them too, where a line break inside a value before made the
+        // count run over: the rest of its last value is its own all the same.)
+        while (!lines_.AtEnd()) {
           const QString& next = lines_.NextLine();
           const bool holds = !open && have >= expectedFields_;
           if (CgatsText::HoldsNoField(next)) {
@@ -342,6 +344,7 @@ class Reader {
           const QStringView lead = Field(converted, 1);
           const bool rest = fields == 1 && onePiece(lastValue, lead);
           const bool pairOn = holds && !rest && stepOn(lead, fields);
+          if (!open && have > expectedFields_ && !rest) break;
           if (holds && !rest && !pairOn) break;
           // (So is a line of one piece that begins with a decimal point, the
           // rest of the value before it wherever in the row: no wavelength
