@@ -1897,30 +1897,36 @@ void DataRows::ReadRun(DataRow& row) {
     const auto lone = [&](std::size_t i, double& v) {
       return runLines_[i].fields == 1 && WholeNumber(CgatsText::SplitRow(runLines_[i].In(run), sep)(1), v);
     };
-    const auto stepBefore = [&](QStringView first, QStringView second, double v) {
+    // Whether two lines are pairs whose wavelengths w1 and w2 rise.
+    const auto risingPairs = [&](QStringView first, QStringView second, double& w1, double& w2) {
       CgatsText::SplitRow f(first, sep), g(second, sep);
       f.DropTrailingEmpty();
       g.DropTrailingEmpty();
-      double w1 = 0, w2 = 0, x = 0;
+      double x = 0;
       return f.Count() == 2 && g.Count() >= 2 && WholeNumber(f(1), w1) && WholeNumber(g(1), w2) && w2 > w1 &&
-             FieldNumber(f(2), x) && (v < 0 || w1 - v == w2 - w1 || w1 - v == 2 * (w2 - w1));
+             FieldNumber(f(2), x);
     };
-    double v = 0;
+    // Whether w1, then w2, run on from v a step on, or two (a pair's line
+    // passed over between).
+    const auto runsOn = [](double v, double w1, double w2) {
+      return StepOn(v, w1, w2) || StepOn(v, w1 - (w2 - w1), w1);
+    };
+    double v = 0, w1 = 0, w2 = 0;
     // (So, inside a run, does a value alone that is no rest of the value
     // the line before ends with, the pairs after it rising: it begins the
     // row that lost its identifiers and its first wavelength.)
     for (std::size_t i = 1; i + 2 < m; ++i)
       beginsParted[i] = runLines_[i + 1].line > runLines_[i].line + 1 &&
                         runLines_[i + 2].line == runLines_[i + 1].line + 1 &&
-                        ((lone(i, v) && stepBefore(runLines_[i + 1].In(run), runLines_[i + 2].In(run), v)) ||
-                         (valueAlone(i) && !joinsLineBefore(i) &&
-                          stepBefore(runLines_[i + 1].In(run), runLines_[i + 2].In(run), -1)));
+                        risingPairs(runLines_[i + 1].In(run), runLines_[i + 2].In(run), w1, w2) &&
+                        ((lone(i, v) && runsOn(v, w1, w2)) || (valueAlone(i) && !joinsLineBefore(i)));
     if (!in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.endData && lone(m - 1, v)) {
       const std::int64_t at = in_.LineNumber();
       in_.Skip();
       if (!in_.AtEnd()) {
         const QString first = CgatsText::ConvertLine(in_.ReadLine());
-        beginsParted[m - 1] = !in_.AtEnd() && stepBefore(first, CgatsText::ConvertLine(in_.NextLine()), v);
+        beginsParted[m - 1] = !in_.AtEnd() &&
+                              risingPairs(first, CgatsText::ConvertLine(in_.NextLine()), w1, w2) && runsOn(v, w1, w2);
       }
       in_.BackTo(at);
       aheadLine_ = -1;
