@@ -591,6 +591,17 @@ bool WordAfterPair(QStringView line) {
          f(3).front().isLetter();
 }
 
+// Whether two lines are pairs whose wavelengths w1 and w2 rise: the first a
+// pair alone, the second one at least.
+bool RisingPairs(QStringView first, QStringView second, QChar sep, double& w1, double& w2) {
+  CgatsText::SplitRow f(first, sep), g(second, sep);
+  f.DropTrailingEmpty();
+  g.DropTrailingEmpty();
+  double x = 0;
+  return f.Count() == 2 && g.Count() >= 2 && WholeNumber(f(1), w1) && WholeNumber(g(1), w2) && w2 > w1 &&
+         FieldNumber(f(2), x);
+}
+
 // Whether a line that begins with a quote mark alone opens a quoted field
 // with it (a line break right after that mark), not closes one: where it may
 // begin inside a quoted field (BreaksQuote's first bit), the line before it
@@ -1583,6 +1594,20 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         double now = 0, before = 0;
         if (WholeNumber(fields(j), now) && WholeNumber(fields(j - 2), before) && now <= before) at = j;
       }
+      // A row's last pair, the row whole with it, then a wavelength alone,
+      // and on the lines after it pairs that rise from a wavelength going
+      // back on that pair's, a step on from the one alone: that wavelength
+      // begins the next row, whose identifier line was lost, the line end
+      // before its first pair and that pair's value with it. (A value alone
+      // there may as well be one put in on the row's line: no cut tells.)
+      double w = 0, w1 = 0, w2 = 0, x = 0;
+      if (at == 0 && layout_.wavelengthField > 0 && r.fields == 3 && rowBefore + 2 == need &&
+          i + 2 < runLines_.size() && !runLines_[i + 1].sure && runLines_[i + 1].line == r.line + 1 &&
+          runLines_[i + 2].line == r.line + 2 && WholeNumber(fields(1), w) && FieldNumber(fields(2), x) &&
+          WholeNumber(fields(3), x) &&
+          RisingPairs(runLines_[i + 1].In(run), runLines_[i + 2].In(run), sep, w1, w2) && w1 <= w &&
+          StepOn(x, w1, w2))
+        at = 3;
     } else if (!cells && layout_.endData && layout_.numberField > 0 && r.fields >= 2 * need) {
       // Where a row's value stands in a field of its own and its fields are
       // numbers (SOCS), a whole row's fields more, each a number where a
@@ -1897,14 +1922,8 @@ void DataRows::ReadRun(DataRow& row) {
     const auto lone = [&](std::size_t i, double& v) {
       return runLines_[i].fields == 1 && WholeNumber(CgatsText::SplitRow(runLines_[i].In(run), sep)(1), v);
     };
-    // Whether two lines are pairs whose wavelengths w1 and w2 rise.
     const auto risingPairs = [&](QStringView first, QStringView second, double& w1, double& w2) {
-      CgatsText::SplitRow f(first, sep), g(second, sep);
-      f.DropTrailingEmpty();
-      g.DropTrailingEmpty();
-      double x = 0;
-      return f.Count() == 2 && g.Count() >= 2 && WholeNumber(f(1), w1) && WholeNumber(g(1), w2) && w2 > w1 &&
-             FieldNumber(f(2), x);
+      return RisingPairs(first, second, sep, w1, w2);
     };
     // Whether w1, then w2, run on from v a step on, or two (a pair's line
     // passed over between).
