@@ -1441,16 +1441,23 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         continue;
       }
     }
+    // (The number after the line's own, where it begins with one above the
+    // run's first: a row cut from a line before it, two rows on one line.)
+    double lineNumber = 0;
+    const double numberBefore =
+        Numbered() && RunNumbered() && RunningNumber(FirstWord(r.In(run)), lineNumber) && lineNumber > runNumber_
+            ? lineNumber
+            : runNumber_;
     if (r.fields == need && i + 1 < runLines_.size() && !r.words && Numbered() && !runLines_[i + 1].sure &&
         !runLines_[i + 1].words && !NumberLed(FirstWord(runLines_[i + 1].In(run))) && RunNumbered() &&
-        runNumber_ + 1 < nextNumber) [[unlikely]] {
+        numberBefore + 1 < nextNumber) [[unlikely]] {
       // A row's line that holds its fields, and the lines after it the rest
       // of a row that lacks its running number (no number leads them, where
       // a row's second field stands): the next running number may run on
       // its last value, the line end between them lost. The row begins
       // inside that value; the reading of the run tells which holds.
       const CgatsText::SplitRow fieldsOf(r.In(run), sep);
-      if (const qsizetype inside = fusedNumber(fieldsOf(need), runNumber_); inside >= 0) {
+      if (const qsizetype inside = fusedNumber(fieldsOf(need), numberBefore); inside >= 0) {
         RunLine& right = part(i, inside, inside, r.fields, 1);
         right.sure = true;
         right.startsOpen = false;
@@ -1548,6 +1555,24 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
           right.startsOpen = false;
           continue;
         }
+      }
+    } else if (double own = 0; Numbered() && !RunNumbered() && r.fields > need &&
+                               RunningNumber(FirstWord(text), own) && own + 1 < nextNumber) {
+      // Where the run's first row lost its running number, so that no
+      // number runs on from it, a line that begins with one, then holds a
+      // row's fields and the number after its own, holds its row and the
+      // next one's head: the line end between them lost. (Or that number
+      // runs on the row's last value, nothing in the line end's place,
+      // before a field that no number leads and the rest of a row.)
+      double after = 0;
+      if (RunningNumber(fields(need + 1), after) && after == own + 1) {
+        at = need + 1;
+      } else if (const qsizetype inside = fusedNumber(fields(need), own);
+                 inside >= 0 && !NumberLed(fields(need + 1)) && r.fields - need + 1 + fieldsAfter() >= need) {
+        RunLine& right = part(i, inside, inside, need, r.fields - need + 1);
+        right.sure = true;
+        right.startsOpen = false;
+        continue;
       }
     } else if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"')) && !ClosesQuote(fields(1))) {
       // A quote-led field after the line's own identifiers and a field that
@@ -2316,18 +2341,23 @@ void DataRows::ReadRun(DataRow& row) {
     const CgatsText::SplitRow f(r.In(run), sep);
     return (last ? f(r.fields) : f(1)).toString();
   };
-  // Whether a field is a running number (RunningNumber) below the next
-  // row's and not below the run's first row's (running numbers rise).
-  const auto runningNumber = [&](QStringView field) {
-    double v = 0;
-    return RunningNumber(field, v) && v < nextNumber && !(runNumbered_ && v < runNumber_);
-  };
   // The highest running number a row of the count may have, the run's first
   // row numbered as it is (where the rows past the count are read, none).
   const std::int64_t leftOfCount = announced_ - (gathered_ - 1);
   const double highestNumber = !stopAtCount_ && !counting_ && leftOfCount >= 1 && announced_ > 0
                                    ? runNumber_ + static_cast<double>(leftOfCount - 1)
                                    : std::numeric_limits<double>::infinity();
+  // Whether a field is a running number (RunningNumber) below the next
+  // row's and not below the run's first row's (running numbers rise), nor,
+  // where no whole row after the run bounds it (END_DATA ends the run), from
+  // a numbered first row, above the count's last: rows may be gone, never
+  // more than announced, so a value's rest, 360 of 0.1360, that a line break
+  // parted begins no row there.
+  const auto runningNumber = [&](QStringView field) {
+    double v = 0;
+    return RunningNumber(field, v) && v < nextNumber &&
+           !(runNumbered_ && (v < runNumber_ || (std::isinf(nextNumber) && v > highestNumber)));
+  };
   // Whether a line whose first field is `first` may begin a row by itself:
   // that field is what a row's first may be (the running number, a quoted
   // identifier, a name that no number leads, where the block's rows begin

@@ -1299,10 +1299,12 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
       {"X-Rite", S::ShortThenWord, 3, "1 2 4 5", {{3, 1}, {3}}, {"(\"S03\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38: a value is missing", "begins with the word \"Notes\""}, false, {0, 0, 0}, "Notes", "split"},
       {"MeasureTool", S::ShortThenWord, 3, "1 2 4 5", {{3, 1}, {3}}, {"(\"S03\"): its row holds 37 fields where its data format names 38: a value is missing"}, false, {0, 0, 0}, "# a comment", "split"},
       // A row broken inside its last value, the row after it a "#" line: the
-      // row's first line holds a row's count, but its rest and the "#" make
-      // no surer a row than the rest glued back on; the row is left out,
-      // never kept with its last value cut.
-      {"MeasureTool", S::BrokenThenWord, 3, "1 2", {{3}, {3, 2}, {5}}, {"(\"S03\"): lines 15 to 17 hold pieces of rows"}, false, {0, 0, 0}, "#"},
+      // row's first line holds a row's count, but its rest, 500 of 0.1500,
+      // is no running number a row of the count may have, so it begins no
+      // row with the "#": the row is left out as split over its two lines,
+      // never kept with its last value cut, and the "#" line is passed over
+      // as no row of the block.
+      {"MeasureTool", S::BrokenThenWord, 3, "1 2", {{3, 2}, {3}, {5}}, {"(\"S03\"): its row is split over lines 15 and 16 by a line break inside one of its fields", "line 17, which is short of a row's fields and holds no name where a row holds one, is no row"}, false, {0, 0, 0}, "#"},
       // A row of more cells than its format is never read shifted.
       {"MeasureTool", S::TabInName, 3, "1 2 4 5", {{3}}, {"its row holds 39 fields where its data format names 38: its fields do not fit the header"}},
       // A row over three lines where rows stand on one: one row, named once.
