@@ -1441,23 +1441,23 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         continue;
       }
     }
-    // (The number after the line's own, where it begins with one above the
-    // run's first: a row cut from a line before it, two rows on one line.)
-    double lineNumber = 0;
-    const double numberBefore =
-        Numbered() && RunNumbered() && RunningNumber(FirstWord(r.In(run)), lineNumber) && lineNumber > runNumber_
-            ? lineNumber
-            : runNumber_;
+    // The number the next one runs on from: the line's own, where it begins
+    // with one above the run's first (a row cut from a line before it, two
+    // rows on one line), or the run's first.
+    const auto numberBefore = [&] {
+      double own = 0;
+      return RunningNumber(FirstWord(r.In(run)), own) && own > runNumber_ ? own : runNumber_;
+    };
     if (r.fields == need && i + 1 < runLines_.size() && !r.words && Numbered() && !runLines_[i + 1].sure &&
         !runLines_[i + 1].words && !NumberLed(FirstWord(runLines_[i + 1].In(run))) && RunNumbered() &&
-        numberBefore + 1 < nextNumber) [[unlikely]] {
+        numberBefore() + 1 < nextNumber) [[unlikely]] {
       // A row's line that holds its fields, and the lines after it the rest
       // of a row that lacks its running number (no number leads them, where
       // a row's second field stands): the next running number may run on
       // its last value, the line end between them lost. The row begins
       // inside that value; the reading of the run tells which holds.
       const CgatsText::SplitRow fieldsOf(r.In(run), sep);
-      if (const qsizetype inside = fusedNumber(fieldsOf(need), numberBefore); inside >= 0) {
+      if (const qsizetype inside = fusedNumber(fieldsOf(need), numberBefore()); inside >= 0) {
         RunLine& right = part(i, inside, inside, r.fields, 1);
         right.sure = true;
         right.startsOpen = false;
@@ -1947,9 +1947,6 @@ void DataRows::ReadRun(DataRow& row) {
     const auto lone = [&](std::size_t i, double& v) {
       return runLines_[i].fields == 1 && WholeNumber(CgatsText::SplitRow(runLines_[i].In(run), sep)(1), v);
     };
-    const auto risingPairs = [&](QStringView first, QStringView second, double& w1, double& w2) {
-      return RisingPairs(first, second, sep, w1, w2);
-    };
     // Whether w1, then w2, run on from v a step on, or two (a pair's line
     // passed over between).
     const auto runsOn = [](double v, double w1, double w2) {
@@ -1962,7 +1959,7 @@ void DataRows::ReadRun(DataRow& row) {
     for (std::size_t i = 1; i + 2 < m; ++i)
       beginsParted[i] = runLines_[i + 1].line > runLines_[i].line + 1 &&
                         runLines_[i + 2].line == runLines_[i + 1].line + 1 &&
-                        risingPairs(runLines_[i + 1].In(run), runLines_[i + 2].In(run), w1, w2) &&
+                        RisingPairs(runLines_[i + 1].In(run), runLines_[i + 2].In(run), sep, w1, w2) &&
                         ((lone(i, v) && runsOn(v, w1, w2)) || (valueAlone(i) && !joinsLineBefore(i)));
     if (!in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.endData && lone(m - 1, v)) {
       const std::int64_t at = in_.LineNumber();
@@ -1970,7 +1967,8 @@ void DataRows::ReadRun(DataRow& row) {
       if (!in_.AtEnd()) {
         const QString first = CgatsText::ConvertLine(in_.ReadLine());
         beginsParted[m - 1] = !in_.AtEnd() &&
-                              risingPairs(first, CgatsText::ConvertLine(in_.NextLine()), w1, w2) && runsOn(v, w1, w2);
+                              RisingPairs(first, CgatsText::ConvertLine(in_.NextLine()), sep, w1, w2) &&
+                              runsOn(v, w1, w2);
       }
       in_.BackTo(at);
       aheadLine_ = -1;
