@@ -1441,23 +1441,22 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         continue;
       }
     }
-    // The number the next one runs on from: the line's own, where it begins
-    // with one above the run's first (a row cut from a line before it, two
-    // rows on one line), or the run's first.
-    const auto numberBefore = [&] {
-      double own = 0;
-      return RunningNumber(FirstWord(r.In(run)), own) && own > runNumber_ ? own : runNumber_;
-    };
+    // The running number the line begins with, if any (`own`); where it is
+    // above the run's first (a row cut from a line before it, two rows on
+    // one line), the next one runs on from it.
+    double own = 0;
+    const bool numberLeads = Numbered() && RunningNumber(FirstWord(r.In(run)), own);
+    const double numberBefore = numberLeads && own > runNumber_ ? own : runNumber_;
     if (r.fields == need && i + 1 < runLines_.size() && !r.words && Numbered() && !runLines_[i + 1].sure &&
         !runLines_[i + 1].words && !NumberLed(FirstWord(runLines_[i + 1].In(run))) && RunNumbered() &&
-        numberBefore() + 1 < nextNumber) [[unlikely]] {
+        numberBefore + 1 < nextNumber) [[unlikely]] {
       // A row's line that holds its fields, and the lines after it the rest
       // of a row that lacks its running number (no number leads them, where
       // a row's second field stands): the next running number may run on
       // its last value, the line end between them lost. The row begins
       // inside that value; the reading of the run tells which holds.
       const CgatsText::SplitRow fieldsOf(r.In(run), sep);
-      if (const qsizetype inside = fusedNumber(fieldsOf(need), numberBefore()); inside >= 0) {
+      if (const qsizetype inside = fusedNumber(fieldsOf(need), numberBefore); inside >= 0) {
         RunLine& right = part(i, inside, inside, r.fields, 1);
         right.sure = true;
         right.startsOpen = false;
@@ -1479,9 +1478,8 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
     // hold its fields, or one more (a line break inside one), and this line
     // begins with a running number that runs on from the run's first: it
     // begins a row of its own, whose number the next one runs on from.)
-    double own = 0;
-    const bool ownNumber = Numbered() && rowBefore >= need && RunNumbered() &&
-                           RunningNumber(FirstWord(r.In(run)), own) && own > runNumber_ && own < nextNumber;
+    const bool ownNumber =
+        Numbered() && rowBefore >= need && RunNumbered() && numberLeads && own > runNumber_ && own < nextNumber;
     const std::int64_t b =
         Numbered() && !ownNumber && rowBefore > 0 && rowBefore <= need + 1 && rowBefore + r.fields > oneRowTo_
             ? rowBefore
@@ -1556,8 +1554,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
           continue;
         }
       }
-    } else if (double own = 0; Numbered() && !RunNumbered() && r.fields > need &&
-                               RunningNumber(FirstWord(text), own) && own + 1 < nextNumber) {
+    } else if (Numbered() && !RunNumbered() && r.fields > need && numberLeads && own + 1 < nextNumber) {
       // Where the run's first row lost its running number, so that no
       // number runs on from it, a line that begins with one, then holds a
       // row's fields and the number after its own, holds its row and the
@@ -1625,13 +1622,13 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // begins the next row, whose identifier line was lost, the line end
       // before its first pair and that pair's value with it. (A value alone
       // there may as well be one put in on the row's line: no cut tells.)
-      double w = 0, w1 = 0, w2 = 0, x = 0;
+      double nm = 0, value = 0, lone = 0, w1 = 0, w2 = 0;
       if (at == 0 && layout_.wavelengthField > 0 && r.fields == 3 && rowBefore + 2 == need &&
           i + 2 < runLines_.size() && !runLines_[i + 1].sure && runLines_[i + 1].line == r.line + 1 &&
-          runLines_[i + 2].line == r.line + 2 && WholeNumber(fields(1), w) && FieldNumber(fields(2), x) &&
-          WholeNumber(fields(3), x) &&
-          RisingPairs(runLines_[i + 1].In(run), runLines_[i + 2].In(run), sep, w1, w2) && w1 <= w &&
-          StepOn(x, w1, w2))
+          runLines_[i + 2].line == r.line + 2 && WholeNumber(fields(1), nm) && FieldNumber(fields(2), value) &&
+          WholeNumber(fields(3), lone) &&
+          RisingPairs(runLines_[i + 1].In(run), runLines_[i + 2].In(run), sep, w1, w2) && w1 <= nm &&
+          StepOn(lone, w1, w2))
         at = 3;
     } else if (!cells && layout_.endData && layout_.numberField > 0 && r.fields >= 2 * need) {
       // Where a row's value stands in a field of its own and its fields are
@@ -1962,16 +1959,18 @@ void DataRows::ReadRun(DataRow& row) {
                         RisingPairs(runLines_[i + 1].In(run), runLines_[i + 2].In(run), sep, w1, w2) &&
                         ((lone(i, v) && runsOn(v, w1, w2)) || (valueAlone(i) && !joinsLineBefore(i)));
     if (!in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.endData && lone(m - 1, v)) {
-      const std::int64_t at = in_.LineNumber();
-      in_.Skip();
-      if (!in_.AtEnd()) {
-        const QString first = CgatsText::ConvertLine(in_.ReadLine());
-        beginsParted[m - 1] = !in_.AtEnd() &&
-                              RisingPairs(first, CgatsText::ConvertLine(in_.NextLine()), sep, w1, w2) &&
-                              runsOn(v, w1, w2);
-      }
-      in_.BackTo(at);
-      aheadLine_ = -1;
+      QString first;
+      bool haveFirst = false;
+      LookFurtherOn(true, false, [&](const QString& raw, const Line&) {
+        if (!haveFirst) {
+          first = CgatsText::ConvertLine(raw);
+          haveFirst = true;
+          return false;
+        }
+        beginsParted[m - 1] =
+            RisingPairs(first, CgatsText::ConvertLine(raw), sep, w1, w2) && runsOn(v, w1, w2);
+        return true;
+      });
     }
   }
   // A row's wavelengths rise: a line of a pair whose wavelength goes back on

@@ -344,8 +344,7 @@ class Reader {
           const QStringView lead = Field(converted, 1);
           const bool rest = fields == 1 && onePiece(lastValue, lead);
           const bool pairOn = holds && !rest && stepOn(lead, fields);
-          if (!open && have > expectedFields_ && !rest) break;
-          if (holds && !rest && !pairOn) break;
+          if (holds && !rest && (!pairOn || have > expectedFields_)) break;
           // (So is a line of one piece that begins with a decimal point, the
           // rest of the value before it wherever in the row: no wavelength
           // nor identifier begins so, and counted as a field it would end
