@@ -645,13 +645,26 @@ std::int64_t CellsHeld(const CgatsText::SplitRow& cells) {
 // wavelength column as the value columns are named ("740 nm": a number,
 // then "nm"). Cells after it name no column: a row's cells that a lost line
 // end joined on.
+bool NamesAWavelength(QStringView cell) {
+  cell = CgatsText::TrimBlanksTabs(cell);
+  double nm = 0;
+  return cell.endsWith(QLatin1String("nm"), Qt::CaseInsensitive) && Exchange::FieldNumber(cell, nm);
+}
+
 std::int64_t CellsNamed(const CgatsText::SplitRow& cells) {
-  for (std::int64_t n = cells.Count(); n > 0; --n) {
-    const QStringView cell = CgatsText::TrimBlanksTabs(cells(n));
-    double nm = 0;
-    if (cell.endsWith(QLatin1String("nm"), Qt::CaseInsensitive) && Exchange::FieldNumber(cell, nm)) return n;
-  }
+  for (std::int64_t n = cells.Count(); n > 0; --n)
+    if (NamesAWavelength(cells(n))) return n;
   return 0;
+}
+
+// Whether a line after a ColorMunki heading that names all its cells holds
+// only more of them: the heading's rest, which a line break parted. (No
+// row's name reads as a wavelength column, and no row's value either.)
+bool RestOfHeading(const CgatsText::SplitRow& cells) {
+  const std::int64_t held = CellsHeld(cells);
+  for (std::int64_t k = 1; k <= held; ++k)
+    if (!NamesAWavelength(cells(k))) return false;
+  return held > 0;
 }
 
 void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
@@ -672,18 +685,29 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   // name or a value (a decimal comma), which moves every value after it a
   // column on.
   std::int64_t headingCells = layout.fields;
+  // The heading's rest on the line after it, where a line break parted it:
+  // read as the heading's, never as a row's head.
+  bool headingRest = false;
   {
     std::int64_t line = 0;
+    std::int64_t named = 0;
     for (in.Rewind(); !in.AtEnd(); ++line) {
       const QString l = in.ReadLine();
       if (line == 0 && fmt.colorMunki) {
         const CgatsText::SplitRow cells(l, fmt.separator);
-        const std::int64_t named = CellsNamed(cells);
+        named = CellsNamed(cells);
         headingCells = std::max(headingCells, named);
         // Cells after its names are a row's head that a lost line end
         // joined on: read as a line of the rows, the lines after it may go
         // on with it.
         if (named > 0 && CellsHeld(cells) > named) layout.headingCells = named;
+      } else if (line == 1 && fmt.colorMunki && named > 0 && layout.headingCells == 0) {
+        const CgatsText::SplitRow cells(l, fmt.separator);
+        if (RestOfHeading(cells)) {
+          headingRest = true;
+          headingCells = std::max(headingCells, named + CellsHeld(cells));
+          continue;
+        }
       }
       if (line >= fmt.headerLines && !layout.HoldsNoField(l)) ++n;
     }
@@ -695,7 +719,8 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   WithCatchAll(f, path, [&] {
     f.SetCount(n);
     in.Rewind();
-    for (std::int64_t i = layout.headingCells > 0 ? 1 : 0; i < fmt.headerLines; ++i) in.ReadLine();
+    for (std::int64_t i = layout.headingCells > 0 ? 1 : 0; i < fmt.headerLines + (headingRest ? 1 : 0); ++i)
+      in.ReadLine();
     // Every row of the file, to its end.
     Exchange::DataRows rows(f, in, path, layout, std::numeric_limits<std::int64_t>::max());
     Exchange::DataRow row;

@@ -685,7 +685,8 @@ TEST(InstrumentImport, MeasureToolFindsTheColourColumnsBeforeItsSpectrum) {
 // lines, and no line is named as a row it is no part of. Before, the rest of
 // a heading line a line break left among the rows ("730 nm", "390"), and a
 // word in a row's place, were read as the head of the next row's name,
-// which was then named by them.
+// which was then named by them. A ColorMunki heading's rest is the
+// heading's, and named as no row either.
 TEST(InstrumentImport, SpreadsheetLinesThatHoldNoWholeRow) {
   // A sheet's row `r` (from 1) as its own layout writes it.
   const auto munki = [](int r) {
@@ -724,10 +725,7 @@ TEST(InstrumentImport, SpreadsheetLinesThatHoldNoWholeRow) {
       {"ColorMunki: the heading's last cell on a line of its own, then the first row broken in its values",
        InstrumentImport::ImportColorMunki,
        broken(sheetOf({munkiHeading.left(munkiHeading.lastIndexOf(',')), "730 nm", munki(1), munki(2)}), 2, 37),
-       "S02",
-       {"line 3 (\"S01\"): its row is split over lines 3 and 4",
-        "line 2 (\"730 nm\"): its row holds 1 field where the file's layout has 40: 39 values are missing"},
-       "730 nmS01"},
+       "S02", {"line 3 (\"S01\"): its row is split over lines 3 and 4"}, "730 nm"},
       {"Murakami: the heading's wavelength on a line of its own, then the first row broken in its values",
        InstrumentImport::ImportMurakamiExcel,
        broken(sheetOf({"Murakami/Excel", "Sample\tNote", "390", murakami(1), murakami(2)}), 3, 36), "S02",
