@@ -1076,6 +1076,12 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // choose; unread, such a row is said with its lines.
   std::set<int> later;
   std::int64_t firstHeld = 0;  // the rows with a line inside the first block
+  // A data format section put in after the first block's END_DATA opens
+  // where the header goes on: a reader that refuses it refuses the rest of
+  // the file, the rows from it on. A NUMBER_OF_SETS put in there counts the
+  // rows of the block after it alone.
+  int formatAfterEnd = R;
+  bool setsAfterEnd = false;
   if (s.endMark && s.layout != Layout::Socs) {
     bool begun = false, in = false;
     int blocks = 0;
@@ -1094,14 +1100,20 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
         if (!blockEnd) blockEnd = static_cast<std::int64_t>(i + 1);
         continue;
       }
+      if (l.foreign && !in && blockEnd > 0) {
+        if (first.toUpper() == "BEGIN_DATA_FORMAT" && formatAfterEnd == R) formatAfterEnd = -1;
+        if (first.toUpper() == "NUMBER_OF_SETS") setsAfterEnd = true;
+      }
       if (l.foreign) continue;
       for (int r : l.rows) {
+        if (formatAfterEnd < 0) formatAfterEnd = r;
         if (in) anyIn[r] = true;
         if (in && blocks == 1) anyFirst[r] = true;
         if (!in && begun) anyOut[r] = true;
         if (!in && !begun) anyBefore[r] = true;
       }
     }
+    if (formatAfterEnd < 0) formatAfterEnd = R;
     for (int r = 0; r < R; ++r) {
       if (begun && anyBefore[r]) anyOut[r] = true;
       if (anyIn[r]) inBlock.insert(r);
@@ -1263,7 +1275,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
           ? (said.contains(QStringLiteral("Unable to process the file because"))
                  ? (e.touched.empty() ? 0 : *e.touched.begin())
                  : R)
-          : ((e.headerTouched && Refuses(said)) || (setsNone && o.kept.empty() && !said.isEmpty()) ? 0 : R);
+          : ((e.headerTouched && Refuses(said)) || (setsNone && o.kept.empty() && !said.isEmpty()) ? 0
+             : Refuses(said)                                                                    ? formatAfterEnd
+                                                                                                : R);
   // A message lists the first rows it leaves out and counts the rest ("and
   // 6 more."): so many rows left out may go unnamed.
   std::int64_t more = 0;
@@ -1562,7 +1576,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     const std::int64_t n = m.captured(1).toLongLong();
     // (An END_DATA of the first block comes after that block's rows; one of
     // a block after it, after the rows of the blocks up to it.)
-    if (n > held || n < firstHeld - joins || m.captured(2).toLongLong() != announced)
+    if (n > held || n < (setsAfterEnd ? 0 : firstHeld - joins) || m.captured(2).toLongLong() != announced)
       bad.push_back("says \"after " + m.captured(1).toStdString() + " of the " + m.captured(2).toStdString() +
                     "\" where the block holds " + std::to_string(held) + " rows and NUMBER_OF_SETS announces " +
                     std::to_string(announced));
