@@ -775,6 +775,21 @@ bool DataRows::SureStart(const Line& l) {
       if (have_ < layout_.fields && RunNumbered() && !(RunningNumber(FirstWord(t), w) && w == runNumber_ + 1))
           [[unlikely]]
         return false;
+      // Nor, after a run of a whole row, does one whose first field runs the
+      // next running number on a value's rest: the row before may have
+      // broken inside its last value, and the line end after the value's
+      // rest been lost ("0.20", then "603" for 0.2060 and row 3). Kept as
+      // it stands, that row would keep the value's head as its own. The
+      // reading tells.
+      // (Longer than that number, first: a row's own line is not.)
+      if (have_ == layout_.fields && RunNumbered()) {
+        const auto next = static_cast<qint64>(runNumber_ + 1);
+        qsizetype digits = 1;
+        for (qint64 n = next; n >= 10; n /= 10) ++digits;
+        const QStringView first = FirstWord(t);
+        if (first.size() > digits && RunsOnValue(first, QString::number(next))) [[unlikely]]
+          return false;
+      }
     }
     // Where rows begin with a running number, a whole line whose first field
     // goes on from a lone piece of a number after a whole row, the two the
@@ -1390,6 +1405,13 @@ QString DataRows::RowText(const QString& run, std::size_t a, std::size_t b, std:
   return t;
 }
 
+double DataRows::HighestRunningNumber() const {
+  const std::int64_t leftOfCount = announced_ - (gathered_ - 1);
+  return !stopAtCount_ && !counting_ && leftOfCount >= 1 && announced_ > 0
+             ? runNumber_ + static_cast<double>(leftOfCount - 1)
+             : std::numeric_limits<double>::infinity();
+}
+
 void DataRows::CutInsideLines(const QString& run, double nextNumber) {
   const std::int64_t need = layout_.fields;
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
@@ -1477,9 +1499,11 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
     // break parted before this one hold fields of it too. Not where they
     // hold its fields, or one more (a line break inside one), and this line
     // begins with a running number that runs on from the run's first: it
-    // begins a row of its own, whose number the next one runs on from.)
-    const bool ownNumber =
-        Numbered() && rowBefore >= need && RunNumbered() && numberLeads && own > runNumber_ && own < nextNumber;
+    // begins a row of its own, whose number the next one runs on from.
+    // Where no whole row after the run bounds it, one above the count's
+    // last is none: a value's rest, that number run on it.)
+    const bool ownNumber = Numbered() && rowBefore >= need && RunNumbered() && numberLeads && own > runNumber_ &&
+                           own < nextNumber && (std::isfinite(nextNumber) || own <= HighestRunningNumber());
     const std::int64_t b =
         Numbered() && !ownNumber && rowBefore > 0 && rowBefore <= need + 1 && rowBefore + r.fields > oneRowTo_
             ? rowBefore
@@ -2338,12 +2362,7 @@ void DataRows::ReadRun(DataRow& row) {
     const CgatsText::SplitRow f(r.In(run), sep);
     return (last ? f(r.fields) : f(1)).toString();
   };
-  // The highest running number a row of the count may have, the run's first
-  // row numbered as it is (where the rows past the count are read, none).
-  const std::int64_t leftOfCount = announced_ - (gathered_ - 1);
-  const double highestNumber = !stopAtCount_ && !counting_ && leftOfCount >= 1 && announced_ > 0
-                                   ? runNumber_ + static_cast<double>(leftOfCount - 1)
-                                   : std::numeric_limits<double>::infinity();
+  const double highestNumber = HighestRunningNumber();
   // Whether a field is a running number (RunningNumber) below the next
   // row's and not below the run's first row's (running numbers rise), nor,
   // where no whole row after the run bounds it (END_DATA ends the run), from

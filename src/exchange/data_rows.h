@@ -462,6 +462,10 @@ class DataRows {
   // Whether the run's first line begins with a running number (runNumber_),
   // read once when asked.
   bool RunNumbered();
+  // The highest running number a row of the count may have, the run's
+  // first row numbered as it is (where the rows past the count are read,
+  // none): rows may be gone, never more than announced.
+  double HighestRunningNumber() const;
   // Where rows begin with a quoted identifier, the fields of the run's last
   // row so far: those from its last quote-led fields (its identifiers) on,
   // but for the lines that begin with a word (a word and a number: a line

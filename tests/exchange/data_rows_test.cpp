@@ -231,6 +231,27 @@ TEST(DataRows, EachLineShapeInEachLayout) {
        {"3\tc\t0.5\t0.6", "1", "5\te\t0.5", "0.6", "6\tf\t0.5\t0.6", "END_DATA"}, kAll,
        {{"3|c|0.5|0.61", 1, 2, false, 'S'}, {"5|e|0.5|0.6", 3, 4, false, 'S'}, {"6|f|0.5|0.6", 5, 5, true}},
        End::EndData, ""},
+      // A row broken inside its last value, whose rest ran onto the next
+      // row's running number (that line end lost, nothing in its place),
+      // the number after it on the line after: the row is left out, named
+      // by its lines, never kept with its value's head (0.); the next row
+      // is its own. So at the count's last row, before END_DATA.
+      {"a value's rest run onto the next running number", numberedColumns,
+       {"1\ta\t0.5\t0.6", "2\tb\t0.5\t0.", "63\tc\t0.5\t0.6", "4\td\t0.5\t0.6", "END_DATA"}, 4,
+       {{"1|a|0.5|0.6", 1, 1, true}, {"2|b|0.5|0.6", 2, 3, false, 'S'}, {"3|c|0.5|0.6", 3, 3, true},
+        {"4|d|0.5|0.6", 4, 4, true}},
+       End::EndData, ""},
+      {"a value's rest run onto the count's last running number", numberedColumns,
+       {"1\ta\t0.5\t0.6", "2\tb\t0.5\t0.", "63\tc\t0.5\t0.6", "END_DATA"}, 3,
+       {{"1|a|0.5|0.6", 1, 1, true}, {"2|b|0.5|0.6", 2, 3, false, 'S'}, {"3|c|0.5|0.6", 3, 3, true}},
+       End::EndData, ""},
+      // Not where the line after goes on from the number as it stands: rows
+      // were lost between, and each row is whole.
+      {"a running number that ends with the next one, and the line after goes on from it", numberedColumns,
+       {"1\ta\t0.5\t0.6", "2\tb\t0.5\t0.6", "13\tc\t0.5\t0.6", "14\td\t0.5\t0.6", "END_DATA"}, 14,
+       {{"1|a|0.5|0.6", 1, 1, true}, {"2|b|0.5|0.6", 2, 2, true}, {"13|c|0.5|0.6", 3, 3, true},
+        {"14|d|0.5|0.6", 4, 4, true}},
+       End::EndData, ""},
       // A spreadsheet's row is its line, the cells past its last column with
       // it (its reader reads its columns and judges the rest); the line that
       // goes on with those cells is not read, said.
