@@ -967,7 +967,20 @@ bool DataRows::SureStart(const Line& l) {
     const QStringView run = last.In(*runText_);
     const QChar sep = layout_.FieldSeparator();
     const QStringView end = run.endsWith(sep) ? run.chopped(1) : run;
-    if (!NumberPiece(end.mid(end.lastIndexOf(sep) + 1))) return true;
+    // (Where the run's last field is no number's piece, the line's number
+    // may still be the rest of it, a name a line break parted ("S", then
+    // "3" of S3), where the two make a row's fields exactly and the line
+    // after begins with that number as well: two rows never share one.)
+    if (!NumberPiece(end.mid(end.lastIndexOf(sep) + 1))) {
+      if (joined != layout_.fields) return true;
+      bool shared = false;
+      LookFurtherOn(true, false, [&](const QString& raw, const Line&) {
+        double n = 0;
+        shared = RunningNumber(FirstWord(QStringView(raw)), n) && n == v;
+        return true;
+      });
+      return !shared;
+    }
     if (joined <= wholeAt_) return false;
     const CgatsText::SplitRow fields(t, sep);
     const QString number = QString::number(static_cast<qint64>(v));

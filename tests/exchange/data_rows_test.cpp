@@ -252,6 +252,18 @@ TEST(DataRows, EachLineShapeInEachLayout) {
        {{"1|a|0.5|0.6", 1, 1, true}, {"2|b|0.5|0.6", 2, 2, true}, {"13|c|0.5|0.6", 3, 3, true},
         {"14|d|0.5|0.6", 4, 4, true}},
        End::EndData, ""},
+      // A name broken so that its rest is the next running number: where the
+      // line after begins with that number as well, the two lines are one
+      // row, named once; where it goes on with the number after, each line
+      // is a short row of its own.
+      {"a name's rest that is the next running number, the line after it of that number", numberedColumns,
+       {"1\ta\t0.5\t0.6", "2\tb", "3\t0.5\t0.6", "3\tc\t0.5\t0.6", "END_DATA"}, 3,
+       {{"1|a|0.5|0.6", 1, 1, true}, {"2|b3|0.5|0.6", 2, 3, false, 'S'}, {"3|c|0.5|0.6", 4, 4, true}},
+       End::EndData, ""},
+      {"a short row, then one that lost its name, the line after it of the number after", numberedColumns,
+       {"1\ta\t0.5\t0.6", "2\tb", "3\t0.5\t0.6", "4\tc\t0.5\t0.6", "END_DATA"}, 4,
+       {{"1|a|0.5|0.6", 1, 1, true}, {"2|b", 2, 2, false}, {"3|0.5|0.6", 3, 3, false}, {"4|c|0.5|0.6", 4, 4, true}},
+       End::EndData, ""},
       // A spreadsheet's row is its line, the cells past its last column with
       // it (its reader reads its columns and judges the rest); the line that
       // goes on with those cells is not read, said.
