@@ -298,6 +298,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         stopped = true;
         continue;
       }
+      if (f.PassRowsInFormat(in, path, formatLine, *format)) continue;
       const QString& names = *format;
       // Each format block describes its own columns.
       idColumn = firstNmColumn = pairCount = 0;

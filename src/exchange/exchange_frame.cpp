@@ -772,6 +772,18 @@ void ImportFrame::PassRowsSwallowed(CgatsText::LineSource& in, const QString& pa
     if (!PassRowsOutside(in, path)) in.Skip();
 }
 
+bool ImportFrame::PassRowsInFormat(CgatsText::LineSource& in, const QString& path, std::int64_t formatLine,
+                                   const QString& names) {
+  if (!outside_ || !outsideLayout_) return false;
+  const QString first = CgatsText::Field(names, 1);
+  if (!NumberLed(first) && !(outsideLayout_->quoteBeginsRow && first.startsWith(u'"'))) return false;
+  const std::int64_t end = in.LineNumber();
+  in.BackTo(formatLine);
+  while (!in.AtEnd() && in.LineNumber() < end)
+    if (!PassRowsOutside(in, path)) in.Skip();
+  return true;
+}
+
 QString ImportFrame::NoCountSaid(QStringView text, const char* noun, const QString& where) {
   double number = 0;
   const bool isNumber = FieldNumber(text, number);

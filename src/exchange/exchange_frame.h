@@ -334,6 +334,15 @@ class ImportFrame {
   // said with their lines as such (PassRowsOutside). The source ends at the
   // end of the file.
   void PassRowsSwallowed(CgatsText::LineSource& in, const QString& path, std::int64_t formatLine);
+  // After a data format section that began on line `formatLine`, past a
+  // block's END_DATA, whose `names` begin with a number (or a quote mark,
+  // where the block's rows begin with one): a format names its fields with
+  // words, so the section's lines are rows that stand outside every block,
+  // said with their lines as such (PassRowsOutside). True, the
+  // source past the section, whose names the reader does not take; false,
+  // the source where it was.
+  bool PassRowsInFormat(CgatsText::LineSource& in, const QString& path, std::int64_t formatLine,
+                        const QString& names);
   // Whether PassRowsOutside left the source at the first line of a row that
   // goes on past BEGIN_DATA, where the block is read from (once).
   bool BlockHere() { return std::exchange(blockHere_, false); }

@@ -388,6 +388,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         auto layout = Exchange::RowLayout::Cells(kTabChar, 1);
         layout.formatSection = true;
         Exchange::FormatSection section = Exchange::GatherFormat(f, in, path, layout);
+        if (section.closed && f.PassRowsInFormat(in, path, section.beginLine, section.names)) continue;
         if (!section.closed) {
           // Without END_DATA_FORMAT the section took in the data rows: its
           // format is its first line of names, as such a file has always

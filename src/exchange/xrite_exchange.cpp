@@ -126,6 +126,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         stopped = true;
         continue;
       }
+      if (f.PassRowsInFormat(in, path, formatLine, *format)) continue;
       const QString& names = *format;
       nameColumn = firstColumn = start = inc = end = spectral = 0;
       formatFields = fieldCount;
