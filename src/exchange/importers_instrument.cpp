@@ -642,16 +642,17 @@ std::int64_t CellsHeld(const CgatsText::SplitRow& cells) {
   return n;
 }
 
-// The cells a ColorMunki heading line names: up to its last that names a
-// wavelength column as the value columns are named ("740 nm": a number,
-// then "nm"). Cells after it name no column: a row's cells that a lost line
-// end joined on.
+// Whether a cell of a ColorMunki heading names a wavelength column as the
+// value columns are named ("740 nm": a number, then "nm").
 bool NamesAWavelength(QStringView cell) {
   cell = CgatsText::TrimBlanksTabs(cell);
   double nm = 0;
   return cell.endsWith(QLatin1String("nm"), Qt::CaseInsensitive) && Exchange::FieldNumber(cell, nm);
 }
 
+// The cells a ColorMunki heading line names: up to its last that names a
+// wavelength column. Cells after it name no column: a row's cells that a
+// lost line end joined on.
 std::int64_t CellsNamed(const CgatsText::SplitRow& cells) {
   for (std::int64_t n = cells.Count(); n > 0; --n)
     if (NamesAWavelength(cells(n))) return n;
