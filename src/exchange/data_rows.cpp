@@ -781,13 +781,14 @@ bool DataRows::SureStart(const Line& l) {
       // rest been lost ("0.20", then "603" for 0.2060 and row 3). Kept as
       // it stands, that row would keep the value's head as its own. The
       // reading tells.
-      // (Longer than that number, first: a row's own line is not.)
-      if (have_ == layout_.fields && RunNumbered()) {
-        const auto next = static_cast<qint64>(runNumber_ + 1);
-        qsizetype digits = 1;
-        for (qint64 n = next; n >= 10; n /= 10) ++digits;
+      // (Such a field is longer than the run's own number, as the next
+      // number is no shorter: a row's own line, which is not, is looked at
+      // no further, nor its run's number read for it.)
+      if (have_ == layout_.fields) {
         const QStringView first = FirstWord(t);
-        if (first.size() > digits && RunsOnValue(first, QString::number(next))) [[unlikely]]
+        const QStringView own = Unquoted(FirstWord(QStringView(*runText_).mid(runLines_.front().from)));
+        if (first.size() > own.size() && RunNumbered() &&
+            RunsOnValue(first, QString::number(static_cast<qint64>(runNumber_ + 1)))) [[unlikely]]
           return false;
       }
     }
