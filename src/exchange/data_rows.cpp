@@ -237,8 +237,11 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     if (static_cast<unsigned>(c - u'+') > unsigned{u'9' - u'+'} || c == u'/') {
       l.wordLed = true;
       l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
-      // (Keywords begin with a letter; a whole row's line is none, below.)
-      l.keyword = !l.endData && static_cast<unsigned>((c | 0x20) - u'a') < 26u && KeywordLine(t);
+      // (Keywords begin with a letter; a whole row's line is none, below. A
+      // keyword alone in quote marks is that keyword, no row's identifier.)
+      l.keyword = !l.endData && (static_cast<unsigned>((c | 0x20) - u'a') < 26u
+                                     ? KeywordLine(t)
+                                     : c == u'"' && l.fields == 1 && KeywordLine(Unquoted(FirstWord(t))));
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
