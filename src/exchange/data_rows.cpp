@@ -779,11 +779,14 @@ bool DataRows::SureStart(const Line& l) {
           [[unlikely]]
         return false;
       // Nor, after a run of a whole row, does one whose first field runs the
-      // next running number on a value's rest: the row before may have
-      // broken inside its last value, and the line end after the value's
-      // rest been lost ("0.20", then "603" for 0.2060 and row 3). Kept as
-      // it stands, that row would keep the value's head as its own. The
-      // reading tells.
+      // next running number on a value's rest, where the line after it goes
+      // on with the number after that (or ends the block at the count's
+      // last): the row before broke inside its last value, and the line end
+      // after the value's rest was lost ("0.20", then "603" for 0.2060 and
+      // row 3). Kept as it stands, that row would keep the value's head as
+      // its own. The reading tells. (Where the line after goes on from the
+      // number as it stands, the run's own number is what lost a piece: 4
+      // of 14, then 15.)
       // (Such a field is longer than the run's own number, as the next
       // number is no shorter: a row's own line, which is not, is looked at
       // no further, nor its run's number read for it.)
@@ -791,8 +794,17 @@ bool DataRows::SureStart(const Line& l) {
         const QStringView first = FirstWord(t);
         const QStringView own = Unquoted(FirstWord(QStringView(*runText_).mid(runLines_.front().from)));
         if (first.size() > own.size() && RunNumbered() &&
-            RunsOnValue(first, QString::number(static_cast<qint64>(runNumber_ + 1)))) [[unlikely]]
-          return false;
+            RunsOnValue(first, QString::number(static_cast<qint64>(runNumber_ + 1)))) [[unlikely]] {
+          const double after = runNumber_ + 2;
+          // (The look stops before END_DATA and at the file's end.)
+          bool goesOn = after == static_cast<double>(announced_) + 1;
+          LookFurtherOn(true, false, [&](const QString& raw, const Line&) {
+            double v = 0;
+            goesOn = RunningNumber(FirstWord(QStringView(raw)), v) && v == after;
+            return true;
+          });
+          if (goesOn) return false;
+        }
       }
     }
     // Where rows begin with a running number, a whole line whose first field
