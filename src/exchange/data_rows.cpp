@@ -792,8 +792,13 @@ bool DataRows::SureStart(const Line& l) {
       // no further, nor its run's number read for it.)
       if (have_ == layout_.fields) {
         const QStringView first = FirstWord(t);
-        const QStringView own = Unquoted(FirstWord(QStringView(*runText_).mid(runLines_.front().from)));
-        if (first.size() > own.size() && RunNumbered() &&
+        const std::int64_t runLine = runRow_->lineStarts.front().second;
+        const qsizetype own =
+            sizedLine_ == runLine ? sizedNumber_
+                                  : Unquoted(FirstWord(QStringView(*runText_).mid(runLines_.front().from))).size();
+        sizedLine_ = aheadLine_;
+        sizedNumber_ = Unquoted(first).size();
+        if (first.size() > own && RunNumbered() &&
             RunsOnValue(first, QString::number(static_cast<qint64>(runNumber_ + 1)))) [[unlikely]] {
           const double after = runNumber_ + 2;
           // (The look stops before END_DATA and at the file's end.)

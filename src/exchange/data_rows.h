@@ -605,6 +605,11 @@ class DataRows {
   std::vector<std::int64_t> cutLines_;  // its lines cut at their megabyte
   bool lastIdsOnly_ = false;            // RunLine::idsOnly of its last line
   double runNumber_ = 0;
+  // The line whose running number's written size SureStart read last, and
+  // that size: the next line's run begins there as a rule, so its size is
+  // not read again from the run's text.
+  std::int64_t sizedLine_ = 0;
+  qsizetype sizedNumber_ = 0;
   const QString* runText_ = nullptr;  // the text the run's lines are read into
   const DataRow* runRow_ = nullptr;   // the row they are read into
   bool runNumbered_ = false;
