@@ -742,6 +742,18 @@ bool DataRows::WordForWavelength(const DataRow& cut, const DataRow& after) const
 }
 
 bool DataRows::SureStart(const Line& l) {
+  // Whether the line after the one ahead begins with the running number
+  // `n`; `atEnd` where END_DATA or the file's end comes first. (Looked at
+  // only where the line ahead may be a piece of the run's row.)
+  const auto lineAfterBegins = [this](double n, bool atEnd) {
+    bool begins = atEnd;
+    LookFurtherOn(true, false, [&](const QString& raw, const Line&) {
+      double v = 0;
+      begins = RunningNumber(FirstWord(QStringView(raw)), v) && v == n;
+      return true;
+    });
+    return begins;
+  };
   // Where the block's identifiers are names, a line led by a number holds
   // none: it is the rest of a row a line break parted. So, in cells, is one
   // that begins with the separator, its name cell empty: the line broke
@@ -801,14 +813,7 @@ bool DataRows::SureStart(const Line& l) {
         if (first.size() > own && RunNumbered() &&
             RunsOnValue(first, QString::number(static_cast<qint64>(runNumber_ + 1)))) [[unlikely]] {
           const double after = runNumber_ + 2;
-          // (The look stops before END_DATA and at the file's end.)
-          bool goesOn = after == static_cast<double>(announced_) + 1;
-          LookFurtherOn(true, false, [&](const QString& raw, const Line&) {
-            double v = 0;
-            goesOn = RunningNumber(FirstWord(QStringView(raw)), v) && v == after;
-            return true;
-          });
-          if (goesOn) return false;
+          if (lineAfterBegins(after, after == static_cast<double>(announced_) + 1)) return false;
         }
       }
     }
@@ -993,14 +998,7 @@ bool DataRows::SureStart(const Line& l) {
     // "3" of S3), where the two make a row's fields exactly and the line
     // after begins with that number as well: two rows never share one.)
     if (!NumberPiece(end.mid(end.lastIndexOf(sep) + 1))) {
-      if (joined != layout_.fields) return true;
-      bool shared = false;
-      LookFurtherOn(true, false, [&](const QString& raw, const Line&) {
-        double n = 0;
-        shared = RunningNumber(FirstWord(QStringView(raw)), n) && n == v;
-        return true;
-      });
-      return !shared;
+      return joined != layout_.fields || !lineAfterBegins(v, false);
     }
     if (joined <= wholeAt_) return false;
     const CgatsText::SplitRow fields(t, sep);
