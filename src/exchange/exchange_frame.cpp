@@ -318,10 +318,15 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // the format lacks or a blank in a name, is as much the rest of a row
     // its break parted; it is left out with its lines all the same. Not
     // where the line begins with the next running number: that is the next
-    // row's head, after a joined row that lost a field.)
+    // row's head, after a joined row that lost a field. So where the
+    // joined row lacks a field and that number comes before a field that
+    // holds none, where the rest would put it in a value column: "2", then
+    // the next row's name, its values on the line after.)
     const std::int64_t over = have + count - 1 - need;
-    const bool rest = count < need && over >= -1 && over <= 1 &&
-                      !((have >= need || over > 0) && number >= 0 && FieldNumber(first, v) && v == number + 1);
+    const bool nextHead = number >= 0 && FieldNumber(first, v) && v == number + 1 &&
+                          (have >= need || over > 0 ||
+                           (count >= 2 && valueAt(have + 1) && !NumberLed(CgatsText::TrimBlanksTabs(fields(2)))));
+    const bool rest = count < need && over >= -1 && over <= 1 && !nextHead;
     if (numbered ? WholeNumber(first, v) && !rest : !NumberLed(first)) break;
     if (over > (rest ? 1 : 0)) break;
     // (A word is no value, nor the rest of one: where the row's next field
