@@ -1359,6 +1359,22 @@ bool DataRows::Gather(DataRow& row) {
         return numberedKnown_;
       });
     }
+    // Nor where none after it tells: a line of the run after one that holds
+    // a row's head and values (no name's head, whose rest a line break would
+    // leave it), led by a whole number and as long as a row's head and
+    // values, tells that rows begin with a running number, as it would
+    // after a sure start.
+    if (!numberedKnown_ && namesLead_ && layout_.numbersFrom > 1 && row.lineStarts.size() > 1) [[unlikely]] {
+      const CgatsText::SplitRow all(QStringView(row.text), QChar(u'\t'));
+      const auto& starts = row.lineStarts;
+      for (std::size_t k = 1; k < starts.size() && !numberedKnown_; ++k) {
+        const std::int64_t before = starts[k].first - starts[k - 1].first;
+        const std::int64_t count = (k + 1 < starts.size() ? starts[k + 1].first : have_ + 1) - starts[k].first;
+        double v = 0;
+        if (before >= layout_.numbersFrom && count >= layout_.numbersFrom && WholeNumber(all(starts[k].first), v))
+          tellNumberedBy(QStringView(row.text).mid(all(starts[k].first).data() - row.text.constData()), true);
+      }
+    }
     ReadRun(row);
   } else {
     row.gathered = have_;

@@ -245,6 +245,29 @@ TEST(DataRows, EachLineShapeInEachLayout) {
        {"1\ta\t0.5\t0.6", "2\tb\t0.5\t0.", "63\tc\t0.5\t0.6", "END_DATA"}, 3,
        {{"1|a|0.5|0.6", 1, 1, true}, {"2|b|0.5|0.6", 2, 3, false, 'S'}, {"3|c|0.5|0.6", 3, 3, true}},
        End::EndData, ""},
+      // Where no line tells before a run that rows begin with a running
+      // number (a word stands in place of the first row), a line of the run
+      // after a row's head and values, led by a whole number, tells it: a
+      // word line before a whole row is then no name's head that the row's
+      // line holds the rest of, and is passed over.
+      // (Not a line after a name's head alone, which it may hold the rest of:
+      // "R0", then "2" and the rest of R02's row. Where nothing else tells,
+      // the lines are in doubt, never kept as rows numbered 2 and 3.)
+      // (Nor a lone number after a row's line: the rest of its last value,
+      // which tells nothing of the next row's name, R03's after "R0".)
+      {"a value's rest alone after a row's line, where nothing tells", numberedColumns,
+       {"R0", "2\tb\t0.5\t0.", "6", "R0", "3\tc\t0.5\t0.6", "END_DATA"}, 2,
+       {{"2|b|0.5|0.6", 2, 3, false, 'S'}, {"R0", 4, 4, false, 'P'}, {"3|c|0.5|0.6", 5, 5, false, 'P'}},
+       End::EndData, "line 1, which begins with the word \"R0\""},
+      {"a name's head alone before a line led by a digit, where nothing tells", numberedColumns,
+       {"R0", "2\tb\t0.5\t0.6", "R0", "3\tc\t0.5\t0.6", "END_DATA"}, 2,
+       {{"R0", 1, 1, false, 'P'}, {"2|b|0.5|0.6", 2, 2, false, 'P'}, {"R0", 3, 3, false, 'P'},
+        {"3|c|0.5|0.6", 4, 4, false, 'P'}},
+       End::EndData, ""},
+      {"a word line in place of a row before rows told numbered inside the run", numberedColumns,
+       {"abc", "2\tb\t0.5\t0.6", "abc", "4\td\t0.5\t0.6", "5\te\t0.5", "0.6", "END_DATA"}, 5,
+       {{"2|b|0.5|0.6", 2, 2, true}, {"4|d|0.5|0.6", 4, 4, true}, {"5|e|0.5|0.6", 5, 6, false, 'S'}}, End::EndData,
+       "line 1, which begins with the word \"abc\" and does not fit a row's fields, and 1 more such line are no rows"},
       // Not where the line after goes on from the number as it stands: rows
       // were lost between, and each row is whole.
       {"a running number that ends with the next one, and the line after goes on from it", numberedColumns,
