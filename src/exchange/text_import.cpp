@@ -107,11 +107,16 @@ class Reader {
       while (!lines_.AtEnd()) {
         // A row after a block's END_DATA, before any next BEGIN_DATA, is
         // none of a block's: unread, but said with its lines.
-        if (!refused_ && f_.PassRowsOutside(lines_, Path())) continue;
+        // (Where the rows said outside end with one that goes on past a
+        // BEGIN_DATA, the block is read from that row's first line, before
+        // those lines are looked at again: they would be said once more, and
+        // the source sent back to them, without end.)
+        const bool passed = !refused_ && f_.PassRowsOutside(lines_, Path());
         if (f_.BlockHere()) [[unlikely]] {
           DataBlock();
           continue;
         }
+        if (passed) continue;
         const QString line = ConvertLine(ReadLine());
         if (lines_.LastLineCut()) f_.NoteLongLine(Path(), LineNumber());
         if (!refused_) Keyword(line);

@@ -68,6 +68,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "row_edits_run.h"
 
 using namespace RowEdits;
@@ -125,6 +127,31 @@ TEST(RowEdits, ALaterBlockLeftUnreadIsSaid) {
   Outcome fewer = o;
   fewer.said.replace(QStringLiteral("after 10 of the 15"), QStringLiteral("after 9 of the 15"));
   EXPECT_FALSE(Check(s, e, fewer).empty());
+}
+
+// Rows before a BEGIN_DATA that a "#" replaced stand outside any block; the
+// last of them, short of its pairs and joined to the line before, goes on
+// past a BEGIN_DATA put in among its pairs, so the block is read from its
+// line. The reader once went back to that line and said the rows outside
+// again, without end: the import runs in a child that an alarm stops, so
+// that such a loop fails the test instead of holding the run.
+TEST(RowEdits, RowsOutsideThatGoOnPastABeginDataEndTheirPass) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const Sound s = Make(Layout::Quorvel5, 5);
+  const QByteArray bytes = Bytes(Apply(
+      s, {{Edit::Hash, 7, 0, ""}, {Edit::InsertLine, 24, 0, "BEGIN_DATA"}, {Edit::Join, 21, 0, ""}}));
+  EXPECT_EXIT(
+      {
+        alarm(30);
+        const Outcome o = Import(Layout::Quorvel5, bytes);
+        std::string names;
+        for (const Row& r : o.kept) names += r.name + " ";
+        const bool said =
+            o.said.contains(QStringLiteral("the 2 rows on lines 9 to 22 stand outside any data block"));
+        std::fprintf(stderr, "kept %s\n", names.c_str());
+        std::_Exit(names == "S03 S04 S05 " && said ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // A row's line whose line end before a "#" line was lost holds that "#" as
