@@ -557,17 +557,6 @@ bool TextPieces(QStringView left, QStringView right) {
   return right.endsWith(u'"') && right.indexOf(u'"') == right.size() - 1;
 }
 
-// Whether a converted line of `fields` fields is a pair whose wavelength
-// is written in quote marks: a quoted whole number, then a number. An
-// identifier line holds quoted texts and no number after its first.
-bool QuotedWavelengthPair(QStringView line, std::int64_t fields) {
-  if (fields != 2 || !line.startsWith(u'"')) return false;
-  const CgatsText::SplitRow f(line, QChar(u'\t'));
-  const QStringView q = f(1);
-  double v = 0;
-  return Unquoted(q).size() < q.size() && WholeNumber(Unquoted(q), v) && FieldNumber(f(2), v);
-}
-
 // Whether a line is a pair whose value alone is quoted: a whole number, then
 // a quoted number, and nothing after them (no identifier of the next row).
 bool QuotedValuePair(QStringView line, std::int64_t fields) {
@@ -614,6 +603,14 @@ bool OpensQuoteAlone(QStringView t, bool mayBeginInside, bool beforeEndsInside) 
 }
 
 }  // namespace
+
+bool QuotedWavelengthPair(QStringView line, std::int64_t fields) {
+  if (fields != 2 || !line.startsWith(u'"')) return false;
+  const CgatsText::SplitRow f(line, QChar(u'\t'));
+  const QStringView q = f(1);
+  double v = 0;
+  return Unquoted(q).size() < q.size() && WholeNumber(Unquoted(q), v) && FieldNumber(f(2), v);
+}
 
 bool DataRows::RunNumbered() {
   if (runNumber_ < 0 && !runNumbered_) {

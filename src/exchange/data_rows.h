@@ -760,6 +760,10 @@ bool WrittenValue(QStringView field);
 inline bool StepOn(double before, double last, double next) {
   return before < last && next == last + (last - before);
 }
+// Whether a converted line of `fields` fields is a pair whose wavelength
+// is written in quote marks: a quoted whole number, then a number. An
+// identifier line holds quoted texts and no number after its first.
+bool QuotedWavelengthPair(QStringView line, std::int64_t fields);
 // Whether a text begins as a number does: a digit, a sign, "." or ",".
 inline bool NumberLed(QStringView t) {
   const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();

@@ -375,7 +375,10 @@ class Reader {
             lines_.Skip();
             continue;
           }
-          if (!open && CgatsText::TrimBlanksTabs(next).startsWith(u'"') && (have > ids || have + fields > expectedFields_))
+          // A quote-led line begins the next row's identifiers, but for a
+          // pair whose wavelength is quoted, which the row holds.
+          if (!open && CgatsText::TrimBlanksTabs(next).startsWith(u'"') && (have > ids || have + fields > expectedFields_) &&
+              !Exchange::QuotedWavelengthPair(converted, fields))
             break;
           // A line that ends with the next row's identifiers (its line end
           // lost) ends this row inside it: the gatherer reads it on from them.
