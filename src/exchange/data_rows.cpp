@@ -3306,6 +3306,8 @@ bool DataRows::Next(DataRow& row) {
             // fields right before BEGIN_DATA, with a line after it that
             // begins no row, goes on past it: the row is the block's, read
             // from its own first line, and BEGIN_DATA a keyword line inside.
+            // (END_DATA right after it is none of that row's rest: the block
+            // holds no row.)
             // (That row is the last of the rows passed, after a word line
             // among them too.)
             // (Empty lines between that row and BEGIN_DATA part nothing, nor
@@ -3328,8 +3330,9 @@ bool DataRows::Next(DataRow& row) {
               aheadLine_ = -1;
             }
             if (rowsQuoted_ && last.rows > 0 && last.LastLacksFields() && adjoins && !in_.AtEnd() &&
-                !Ahead().quoted && !Ahead().noField) {
+                !Ahead().quoted && !Ahead().noField && !Ahead().endData) {
               --last.rows;
+              if (last.toBefore == last.lastFrom) restSaidOn_ = last.lastFrom;
               last.to = last.toBefore;
               in_.BackTo(last.lastFrom - 1);
               aheadLine_ = -1;
@@ -3420,6 +3423,16 @@ bool DataRows::Next(DataRow& row) {
         }
         NoteReadOn();
         return false;
+      }
+    }
+    // The rest of a row said outside the block, before the row it was read
+    // from on that row's first line, is no row of it: never counted, never
+    // named again.
+    if (restSaidOn_ > 0) [[unlikely]] {
+      const std::int64_t on = std::exchange(restSaidOn_, 0);
+      if (row.firstLine == on && row.lastLine == on) {
+        --gathered_;
+        continue;
       }
     }
     // A line that begins with a word and fits no row is none of the block's

@@ -348,6 +348,11 @@ class DataRows {
   // For rows read where no block is open (PastRows of the lines outside
   // every block): an END_DATA there ends nothing, as past a block's own.
   void OutsideBlocks() { endDataPassed_ = true; }
+  // The block is read from the first line of a row that goes on past its
+  // BEGIN_DATA, `line`, where that row begins after the rest of the row
+  // before it, which was said outside every block with it: that rest is no
+  // row of the block (0: the block's first line begins no such rest).
+  void BeginsWithRestSaid(std::int64_t line) { restSaidOn_ = line; }
   // The whole rows from the source's next line on, counted the one way rows
   // are gathered, up to the first line of words that fits no row (a
   // keyword), END_DATA or the end of the file, read past, the rows short of
@@ -657,6 +662,7 @@ class DataRows {
   bool namesKnown_ = true;
   bool endDataPassed_ = false;
   std::int64_t passedValueLine_ = 0;  // PassedValueLine()
+  std::int64_t restSaidOn_ = 0;       // BeginsWithRestSaid()
   std::int64_t headingLine_ = 0;      // the heading's line (RowLayout::headingCells), or 0
   // The fields of the last row handed out where it was short of a row's, or
   // -1 (PastRows(true): the rest of a row END_DATA cut holds no more than

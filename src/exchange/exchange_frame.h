@@ -346,6 +346,10 @@ class ImportFrame {
   // Whether PassRowsOutside left the source at the first line of a row that
   // goes on past BEGIN_DATA, where the block is read from (once).
   bool BlockHere() { return std::exchange(blockHere_, false); }
+  // With it, the first line of that row where the row begins after the rest
+  // of the row before it, said with the rows outside (DataRows::
+  // BeginsWithRestSaid), or 0.
+  std::int64_t RestSaidOn() { return std::exchange(restSaidOn_, 0); }
   // After a data block of `layout` was read (its rows noted): whether the
   // source stands past its END_DATA, outside every block, or its END_DATA
   // is yet to come, which PassRowsOutside then sees go by.
@@ -427,6 +431,7 @@ class ImportFrame {
   bool outside_ = false;
   std::int64_t rowsSaidOutside_ = 0;  // RowsSaidOutside()
   bool blockHere_ = false;
+  std::int64_t restSaidOn_ = 0;
   // The END_DATA_FORMAT line that goes on with a row's quoted identifiers
   // (its line end lost), where PassRowsOutside just saw one, or 0.
   std::int64_t rowOnFormatEnd_ = 0;

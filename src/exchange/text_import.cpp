@@ -113,7 +113,7 @@ class Reader {
         // the source sent back to them, without end.)
         const bool passed = !refused_ && f_.PassRowsOutside(lines_, Path());
         if (f_.BlockHere()) [[unlikely]] {
-          DataBlock();
+          DataBlock(f_.RestSaidOn());
           continue;
         }
         if (passed) continue;
@@ -515,13 +515,16 @@ class Reader {
 
   // ---- Data rows ----------------------------------------------------------------------
 
-  void DataBlock() {
+  // A data block from the source's next line on; `restSaidOn`: DataRows::
+  // BeginsWithRestSaid.
+  void DataBlock(std::int64_t restSaidOn = 0) {
     blockMet_ = true;
     const std::int64_t announced = std::max<std::int64_t>(0, declaredTotal_ - made_);
     const std::int64_t keptBefore = f_.Made();
     const Exchange::RowLayout layout = Layout(true);
     Exchange::DataRows rows(f_, lines_, Path(), layout, announced);
     rows.CountsAfter(std::min(made_, declaredTotal_));
+    rows.BeginsWithRestSaid(restSaidOn);
     Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
     // The field a row's quoted identifier stands in: SAMPLE_ID1's, or, where
     // the format names none, the first of its identifiers.
