@@ -3332,7 +3332,7 @@ bool DataRows::Next(DataRow& row) {
             if (rowsQuoted_ && last.rows > 0 && last.LastLacksFields() && adjoins && !in_.AtEnd() &&
                 !Ahead().quoted && !Ahead().noField && !Ahead().endData) {
               --last.rows;
-              if (last.toBefore == last.lastFrom) restSaidOn_ = last.lastFrom;
+              if (last.lastAfterOnLine) restSaidOn_ = last.lastFrom;
               last.to = last.toBefore;
               in_.BackTo(last.lastFrom - 1);
               aheadLine_ = -1;
@@ -3398,6 +3398,13 @@ bool DataRows::Next(DataRow& row) {
                   passedOver = true;
                 } else if (l.noField) {
                   passedOver = true;
+                } else if (restFields < layout_.fields && restFields + l.fields > layout_.fields &&
+                           t.contains(QString(layout_.FieldSeparator()) + u'"')) {
+                  // A line that ends with the next row's identifiers (its
+                  // line end lost) ends the rest inside it: the block is read
+                  // on from it, the rest's fields before them passed over.
+                  restSaidOn_ = in_.LineNumber() + 1;
+                  break;
                 } else {
                   restFields += l.fields;
                   passedOver = false;
@@ -3710,6 +3717,7 @@ void DataRows::NoteReadOn() {
     past.to = row.lastLine;
     past.lastFrom = row.firstLine;
     past.lastWhole = row.whole;
+    past.lastAfterOnLine = row.afterRowOnLine;
     past.lastWholeByCount = rowsQuoted_ && row.whole && row.lineStarts.size() > 1 && WholeOnlyByCount(row, 0);
     before = held_.empty() ? in_.LineNumber() : row.lastLine;
   }

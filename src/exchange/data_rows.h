@@ -323,6 +323,9 @@ class DataRows {
     // the row before it (or 0).
     std::int64_t lastFrom = 0, toBefore = 0;
     bool lastWhole = true;
+    // Whether the last row begins inside its first line, after the fields
+    // of a row before it there (or of the rest of a row END_DATA cut).
+    bool lastAfterOnLine = false;
     // Where rows begin with a quoted identifier: whether the last row is
     // whole only by its count, a line of words among its lines after its
     // first (a keyword line, a word and a number), which holds none of its

@@ -763,7 +763,7 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
     in.BackTo(goesOn ? past.lastFrom - 1 : past.to);
     if (goesOn) {
       --past.rows;
-      restSaidOn_ = past.toBefore == past.lastFrom ? past.lastFrom : 0;
+      restSaidOn_ = past.lastAfterOnLine ? past.lastFrom : 0;
       past.to = past.toBefore;
       blockHere_ = true;
     }

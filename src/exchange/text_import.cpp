@@ -278,6 +278,9 @@ class Reader {
       // line: its pairs are counted as after its identifiers. Another field
       // there begins no row, and is not read.
       const QStringView joinedId = Field(line, 2);
+      // The line the next row's identifiers begin inside, after the rest of
+      // the joined row, or 0.
+      std::int64_t restOn = 0;
       double wavelength = 0, value = 0;
       const bool pairJoined = v5_ && nmPos_ >= 1 && Exchange::WholeNumber(joinedId, wavelength) &&
                               Exchange::FieldNumber(Field(line, 3), value);
@@ -381,10 +384,17 @@ class Reader {
               !Exchange::QuotedWavelengthPair(converted, fields))
             break;
           // A line that ends with the next row's identifiers (its line end
-          // lost) ends this row inside it: the gatherer reads it on from them.
+          // lost) ends this row inside it: the gatherer reads it on from
+          // them, and passes over the rest of this row before them, which is
+          // named with it. (Wherever a quote mark begins a field of it after
+          // its first: a line break inside a value before may have made the
+          // row's count one more, a field lost one fewer; the gatherer tells
+          // where the next row begins.)
           if (!open && have < expectedFields_ && have + fields > expectedFields_ &&
-              Field(converted, expectedFields_ - have + 1).startsWith(u'"'))
+              converted.contains(QLatin1StringView("\t\""))) {
+            restOn = LineNumber() + 1;
             break;
+          }
           // So does a line after words that holds more than the row lacks:
           // it begins the next row, whose identifiers the words stand for.
           // (Not a pair a step on from the row's last two: the row's own, a
@@ -401,10 +411,10 @@ class Reader {
           afterWords = false;
           lines_.Skip();
         }
-        f_.LeaveOutOnBeginData(*joined, at, LineNumber());
+        f_.LeaveOutOnBeginData(*joined, at, restOn > 0 ? restOn : LineNumber());
         ++made_;
       }
-      DataBlock();
+      DataBlock(restOn);
     } else if (SameWord(k, QLatin1StringView("ORIGINATOR"))) {
       text(meta_.Originator);
     } else if (SameWord(k, QLatin1StringView("CREATED"))) {

@@ -154,6 +154,33 @@ TEST(RowEdits, RowsOutsideThatGoOnPastABeginDataEndTheirPass) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A Quorvel 5.0 row on the BEGIN_DATA line whose last pair line holds the
+// next row's identifiers too (its line end lost), with a line break inside
+// its first wavelength or none: the row is named once, with its lines up to
+// that one, and the block is read on from the next row's identifiers. (The
+// rule cannot tell this apart: its count of the block holds the joined row
+// as well, and naming that row's last line names a line of it.)
+TEST(RowEdits, ARowOnTheBeginDataLineEndsWhereTheNextRowBegins) {
+  struct Case {
+    std::vector<Edit> edits;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {{{Edit::Join, 7, 0}, {Edit::Join, 14, 0}}, "nor its lines up to line 14"},
+      {{{Edit::Join, 7, 0}, {Edit::Join, 14, 0}, {Edit::Break, 9, 2}}, "nor its lines up to line 15"},
+  };
+  const Sound s = Make(Layout::Quorvel5, 6);
+  for (const Case& c : cases) {
+    const Outcome o = Import(Layout::Quorvel5, Bytes(Apply(s, c.edits)));
+    std::string names;
+    for (const Row& r : o.kept) names += r.name + " ";
+    EXPECT_EQ(names, "S02 S03 S04 S05 S06 ") << c.lines;
+    EXPECT_TRUE(o.said.contains(QLatin1StringView(c.lines))) << o.said.toStdString();
+    EXPECT_EQ(o.said.count(QStringLiteral("): ")), 1) << o.said.toStdString();
+    EXPECT_FALSE(o.said.contains(QStringLiteral("more than the"))) << o.said.toStdString();
+  }
+}
+
 // A row's line whose line end before a "#" line was lost holds that "#" as
 // the first piece of the row broken after it, so the run in doubt may begin
 // on it; a line that holds only a kept row never stands in that run.
