@@ -3432,16 +3432,6 @@ bool DataRows::Next(DataRow& row) {
         return false;
       }
     }
-    // The rest of a row said outside the block, before the row it was read
-    // from on that row's first line, is no row of it: never counted, never
-    // named again.
-    if (restSaidOn_ > 0) [[unlikely]] {
-      const std::int64_t on = std::exchange(restSaidOn_, 0);
-      if (row.firstLine == on && row.lastLine == on) {
-        --gathered_;
-        continue;
-      }
-    }
     // A line that begins with a word and fits no row is none of the block's
     // rows: never counted, never a specimen, and a row whole before it stays
     // whole. (Most rows begin with a digit or a quote mark: one test.)
@@ -3474,6 +3464,20 @@ bool DataRows::Next(DataRow& row) {
                    !NumberLed(row.fields(1));
   lastRow_ = &row;
   if (!row.whole) {
+    // The rest of a row said outside the block, before the row it was read
+    // from on that row's first line, is no row of it: never counted, never
+    // named again. (Short, so that a whole row costs no look for it: the
+    // rows after it begin on later lines.)
+    if (restSaidOn_ > 0) [[unlikely]] {
+      const std::int64_t on = std::exchange(restSaidOn_, 0);
+      if (row.firstLine == on && row.lastLine == on) {
+        --read_;
+        --gathered_;
+        lastShort_ = -1;
+        lastRow_ = nullptr;
+        return Next(row);
+      }
+    }
     // A keyword alone on its line in quote marks (BEGIN_DATA quoted, or
     // END_DATA on the file's last line, where the block reads on past its
     // count) is that keyword's line, no row, nor one the end of the file
