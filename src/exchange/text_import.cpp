@@ -351,6 +351,13 @@ class Reader {
           const std::int64_t fields = CgatsText::FieldCount(converted) - 1;
           const QStringView lead = Field(converted, 1);
           const bool rest = fields == 1 && onePiece(lastValue, lead);
+          // (A piece whose number, read as a wavelength, would not go on
+          // from the row's last pair is the rest of its last value too:
+          // wavelengths rise, and a pair that lost its value leaves a
+          // wavelength above the last.)
+          double pieceNm = 0;
+          const bool lowPiece = rest && v5_ && nmPos_ >= 1 && lastNm >= 0 &&
+                                Exchange::WholeNumber(lead, pieceNm) && pieceNm <= lastNm;
           const bool pairOn = holds && !rest && stepOn(lead, fields);
           if (holds && !rest && (!pairOn || have > expectedFields_)) break;
           // (So is a line of one piece that begins with a decimal point, the
@@ -358,7 +365,7 @@ class Reader {
           // nor identifier begins so, and counted as a field it would end
           // the row a line early.)
           if ((holds && !pairOn) ||
-              (!open && rest && (lead.startsWith(u'.') || lead.startsWith(u',')))) [[unlikely]] {
+              (!open && rest && (lead.startsWith(u'.') || lead.startsWith(u',') || lowPiece))) [[unlikely]] {
             lastValue += lead;
             lines_.Skip();
             continue;
