@@ -406,7 +406,14 @@ class Reader {
           // it begins the next row, whose identifiers the words stand for.
           // (Not a pair a step on from the row's last two: the row's own, a
           // field put in among its lines having made it lack less.)
-          if (!open && afterWords && have + fields > expectedFields_ && !stepOn(lead, fields)) break;
+          // (So does a pair after words whose wavelength does not rise from
+          // the row's last: a row's wavelengths rise.)
+          double backNm = 0;
+          if (!open && afterWords &&
+              ((have + fields > expectedFields_ && !stepOn(lead, fields)) ||
+               (v5_ && nmPos_ >= 1 && fields == 2 && lastNm >= 0 && Exchange::WholeNumber(lead, backNm) &&
+                backNm <= lastNm)))
+            break;
           double nm = 0;
           if (!open && fields >= 2 && Exchange::WholeNumber(lead, nm)) {
             beforeNm = lastNm;
