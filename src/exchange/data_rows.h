@@ -356,6 +356,11 @@ class DataRows {
   // before it, which was said outside every block with it: that rest is no
   // row of the block (0: the block's first line begins no such rest).
   void BeginsWithRestSaid(std::int64_t line) { restSaidOn_ = line; }
+  // The block begins right after a row short of its fields that its
+  // reader read itself (a row on the BEGIN_DATA line), which holds
+  // `fields`: an END_DATA right after it cuts that row as it cuts one of
+  // the block's, and the lines after it that hold the rest are that row's.
+  void AfterShortRow(std::int64_t fields) { lastShort_ = fields; }
   // The whole rows from the source's next line on, counted the one way rows
   // are gathered, up to the first line of words that fits no row (a
   // keyword), END_DATA or the end of the file, read past, the rows short of

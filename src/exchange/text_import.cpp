@@ -281,6 +281,8 @@ class Reader {
       // The line the next row's identifiers begin inside, after the rest of
       // the joined row, or 0.
       std::int64_t restOn = 0;
+      // The fields of the joined row where it ends short, or -1.
+      std::int64_t shortBefore = -1;
       double wavelength = 0, value = 0;
       const bool pairJoined = v5_ && nmPos_ >= 1 && Exchange::WholeNumber(joinedId, wavelength) &&
                               Exchange::FieldNumber(Field(line, 3), value);
@@ -427,8 +429,10 @@ class Reader {
         }
         f_.LeaveOutOnBeginData(*joined, at, restOn > 0 ? restOn : LineNumber());
         ++made_;
+        // (Short where END_DATA comes next: its rest may stand after it.)
+        if (restOn == 0 && have < expectedFields_) shortBefore = have;
       }
-      DataBlock(restOn);
+      DataBlock(restOn, shortBefore);
     } else if (SameWord(k, QLatin1StringView("ORIGINATOR"))) {
       text(meta_.Originator);
     } else if (SameWord(k, QLatin1StringView("CREATED"))) {
@@ -540,8 +544,8 @@ class Reader {
   // ---- Data rows ----------------------------------------------------------------------
 
   // A data block from the source's next line on; `restSaidOn`: DataRows::
-  // BeginsWithRestSaid.
-  void DataBlock(std::int64_t restSaidOn = 0) {
+  // BeginsWithRestSaid; `shortBefore` (where not -1): DataRows::AfterShortRow.
+  void DataBlock(std::int64_t restSaidOn = 0, std::int64_t shortBefore = -1) {
     blockMet_ = true;
     const std::int64_t announced = std::max<std::int64_t>(0, declaredTotal_ - made_);
     const std::int64_t keptBefore = f_.Made();
@@ -549,6 +553,7 @@ class Reader {
     Exchange::DataRows rows(f_, lines_, Path(), layout, announced);
     rows.CountsAfter(std::min(made_, declaredTotal_));
     rows.BeginsWithRestSaid(restSaidOn);
+    if (shortBefore >= 0) rows.AfterShortRow(shortBefore);
     Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
     // The field a row's quoted identifier stands in: SAMPLE_ID1's, or, where
     // the format names none, the first of its identifiers.
