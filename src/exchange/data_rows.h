@@ -670,7 +670,6 @@ class DataRows {
   bool namesKnown_ = true;
   bool endDataPassed_ = false;
   std::int64_t passedValueLine_ = 0;  // PassedValueLine()
-  std::int64_t restSaidOn_ = 0;       // BeginsWithRestSaid()
   std::int64_t headingLine_ = 0;      // the heading's line (RowLayout::headingCells), or 0
   // The fields of the last row handed out where it was short of a row's, or
   // -1 (PastRows(true): the rest of a row END_DATA cut holds no more than
@@ -683,6 +682,9 @@ class DataRows {
   // row END_DATA cut, the fields that row holds, or -1: ReadRun counts them
   // toward the run's first row.
   std::int64_t restHave_ = -1;
+  // BeginsWithRestSaid(). (Last, so that the members the reading of every
+  // row takes keep their places.)
+  std::int64_t restSaidOn_ = 0;
 
  public:
   // Never reads on past the announced rows (a format section's names).
