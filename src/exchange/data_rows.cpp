@@ -3399,7 +3399,7 @@ bool DataRows::Next(DataRow& row) {
                 } else if (l.noField) {
                   passedOver = true;
                 } else if (restFields < layout_.fields && restFields + l.fields > layout_.fields &&
-                           t.contains(QString(layout_.FieldSeparator()) + u'"')) {
+                           QuoteAfterFirstField(t)) {
                   // A line that ends with the next row's identifiers (its
                   // line end lost) ends the rest inside it: the block is read
                   // on from it, the rest's fields before them passed over.

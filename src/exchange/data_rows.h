@@ -780,6 +780,10 @@ inline bool StepOn(double before, double last, double next) {
 // is written in quote marks: a quoted whole number, then a number. An
 // identifier line holds quoted texts and no number after its first.
 bool QuotedWavelengthPair(QStringView line, std::int64_t fields);
+// Whether a converted line holds, after its first field, one that a quote
+// mark begins: where rows begin with a quoted identifier and their other
+// fields are numbers, the next row's first identifier, its line end lost.
+inline bool QuoteAfterFirstField(QStringView line) { return line.contains(u"\t\""); }
 // Whether a text begins as a number does: a digit, a sign, "." or ",".
 inline bool NumberLed(QStringView t) {
   const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();

@@ -400,7 +400,7 @@ class Reader {
           // row's count one more, a field lost one fewer; the gatherer tells
           // where the next row begins.)
           if (!open && have < expectedFields_ && have + fields > expectedFields_ &&
-              converted.contains(QLatin1StringView("\t\""))) {
+              Exchange::QuoteAfterFirstField(converted)) {
             restOn = LineNumber() + 1;
             break;
           }
@@ -429,7 +429,8 @@ class Reader {
         }
         f_.LeaveOutOnBeginData(*joined, at, restOn > 0 ? restOn : LineNumber());
         ++made_;
-        // (Short where END_DATA comes next: its rest may stand after it.)
+        // (Where it ends short, an END_DATA may come next, and its rest
+        // after that: the block is told, and uses it only there.)
         if (restOn == 0 && have < expectedFields_) shortBefore = have;
       }
       DataBlock(restOn, shortBefore);
