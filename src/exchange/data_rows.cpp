@@ -3670,11 +3670,13 @@ void DataRows::NoteReadOn() {
         // as what it is, no row, and the rows after it still the block's.
         // Only one that no row follows is the reader's own (the next
         // block's header, this one's END_DATA lost).
+        // (The row after it may be one the run's reading holds already.)
         if (!all && !first.isEmpty() && first.front().isLetter() && CgatsText::IsHeaderKeyword(FirstWord(first)) &&
-            row.firstLine == row.lastLine && held_.empty() && !in_.AtEnd() && Ahead().whole && !Ahead().endData &&
-            !Ahead().keyword) [[unlikely]] {
+            row.firstLine == row.lastLine &&
+            (held_.empty() ? !in_.AtEnd() && Ahead().whole && !Ahead().endData && !Ahead().keyword
+                           : held_.front().whole && held_.front().firstLine == row.lastLine + 1)) [[unlikely]] {
           f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
-          before = in_.LineNumber();
+          before = held_.empty() ? in_.LineNumber() : row.lastLine;
           continue;
         }
         // (A keyword line in doubt ends the rows inside its run: the rows of
