@@ -478,11 +478,13 @@ class Reader {
   }
 
   void Format() {
-    // After a block, a line that begins with a quote mark or a number is a
-    // row's (its quoted identifier, its values), never a name: a
-    // BEGIN_DATA_FORMAT there holds no names, and the rows after it stand
-    // outside any block (said as such).
-    if (blockMet_ && !lines_.AtEnd()) {
+    // After a block, or after a format that a block is yet to follow, a
+    // line that begins with a quote mark or a number is a row's (its quoted
+    // identifier, its values), never a name: a BEGIN_DATA_FORMAT there
+    // holds no names, and the rows after it stand outside any block (said
+    // as such). Read as names, the row would be lost unsaid, and the block
+    // after it read by a format that names no column, every value 0.
+    if ((blockMet_ || formatMet_) && !lines_.AtEnd()) {
       const QStringView next = CgatsText::TrimBlanksTabs(QStringView(lines_.NextLine()));
       double v = 0;
       if (next.startsWith(u'"') || Exchange::FieldNumber(next.first(std::min<qsizetype>(next.size(), 64)), v)) return;
@@ -539,6 +541,7 @@ class Reader {
         if (valPos_ == 0) valPos_ = k;
       }
     }
+    formatMet_ = true;
     if (!blockMet_) f_.BeforeBlock(Layout(true));
   }
 
@@ -889,7 +892,8 @@ class Reader {
   // The last data block ended at END_DATA before the rows announced, with
   // no row after it.
   bool endedEarly_ = false;
-  bool blockMet_ = false;  // a BEGIN_DATA was read
+  bool blockMet_ = false;   // a BEGIN_DATA was read
+  bool formatMet_ = false;  // a data format section was read
   // The source stands inside a data block (its BEGIN_DATA read, its END_DATA
   // not yet), whose rows it has not read (a block that announces none).
   bool inBlock_ = false;
