@@ -713,9 +713,9 @@ bool DataRows::WholeOnlyByCount(const DataRow& row, std::int64_t after) const {
   return parted;
 }
 
-bool DataRows::OnlyIdsLost(const DataRow& row) const {
+bool DataRows::OnlyIdsLost(const DataRow& row, std::int64_t count) const {
   return rowsQuoted_ && layout_.wavelengths >= 3 && layout_.identifiers > 0 &&
-         row.Count() == layout_.fields - layout_.identifiers && NumberLed(row.fields(1));
+         (count < 0 ? row.Count() : count) == layout_.fields - layout_.identifiers && NumberLed(row.fields(1));
 }
 
 bool DataRows::WordForWavelength(const DataRow& cut, const DataRow& after) const {
@@ -3656,8 +3656,14 @@ void DataRows::NoteReadOn() {
       // (Where rows begin with a quoted identifier, a row that begins with
       // one and that the end of the file cut is a row of the file as well,
       // where all are counted: no reader reads on with it. So is one that
-      // lost its identifiers alone, every pair of it there.)
-      const bool cutRow = row.Cut() && !(all && rowsQuoted_ && (first.startsWith(u'"') || OnlyIdsLost(row)));
+      // lost its identifiers alone, every pair of it there, the block's
+      // END_DATA, its line end lost, after its last pair or not.)
+      const auto idsLost = [&] {
+        if (OnlyIdsLost(row)) return true;
+        const std::int64_t n = row.Count();
+        return n >= 1 && IsEndWord(row.fields(n)) && OnlyIdsLost(row, n - 1);
+      };
+      const bool cutRow = row.Cut() && !(all && rowsQuoted_ && (first.startsWith(u'"') || idsLost()));
       // (A keyword alone on its line in quote marks is that keyword, no row
       // of its name: where rows are counted past END_DATA it ends them, as
       // the bare keyword does, and outside a block it is none to say.)
