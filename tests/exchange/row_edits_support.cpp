@@ -1563,9 +1563,13 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   const auto held = static_cast<std::int64_t>(inBlock.size());
   for (auto it = kMore.globalMatch(said); s.layout != Layout::Socs && it.hasNext();) {
     const auto m = it.next();
-    const std::int64_t n = m.captured(1).toLongLong();
-    if (n > held || n < held - joins)
-      bad.push_back("says the block holds " + m.captured(1).toStdString() + " rows; it holds " + std::to_string(held));
+    // (The rows before it are rows of the block too, on its BEGIN_DATA line:
+    // none counted twice.)
+    const std::int64_t n = m.captured(1).toLongLong(), before = m.captured(3).toLongLong();
+    if (n + before > held || n < held - joins - before)
+      bad.push_back("says the block holds " + m.captured(1).toStdString() + " rows" +
+                    (before > 0 ? " after " + m.captured(3).toStdString() : std::string()) + "; it holds " +
+                    std::to_string(held));
     if (m.captured(2).toLongLong() + m.captured(3).toLongLong() != announced)
       bad.push_back("says NUMBER_OF_SETS announced " + m.captured(2).toStdString() +
                     (m.captured(3).isEmpty() ? "" : " after " + m.captured(3).toStdString()));
