@@ -399,8 +399,18 @@ class Reader {
           // its first: a line break inside a value before may have made the
           // row's count one more, a field lost one fewer; the gatherer tells
           // where the next row begins.)
+          // (So, where rows hold pairs, does one whose pair after the row's
+          // last goes back from that last wavelength: the next row's, its
+          // identifier line lost.)
+          const auto pairsGoBack = [&] {
+            const std::int64_t lacks = expectedFields_ - have;
+            double rowNm = 0, nextNm = 0;
+            return v5_ && nmPos_ >= 1 && lacks >= 2 && lacks % 2 == 0 &&
+                   Exchange::WholeNumber(Field(converted, lacks - 1), rowNm) &&
+                   Exchange::WholeNumber(Field(converted, lacks + 1), nextNm) && nextNm <= rowNm;
+          };
           if (!open && have < expectedFields_ && have + fields > expectedFields_ &&
-              Exchange::QuoteAfterFirstField(converted)) {
+              (Exchange::QuoteAfterFirstField(converted) || pairsGoBack())) {
             restOn = LineNumber() + 1;
             break;
           }
