@@ -3720,10 +3720,19 @@ void DataRows::NoteReadOn() {
     // (Words after a row's fields on its line that fit no row (the format's
     // names, their line end lost before them) are none of a row's, as the
     // run's reading holds them past its count: that row is one.)
+    // (So are they past a row that a blank in a name made longer, its last
+    // value run into the first of them or not: the row holds the fields
+    // before them.)
     std::int64_t fields = row.Count();
-    if (fields > most && row.firstLine == row.lastLine && WordsPast(QStringView(row.text), row.fields, most + 1))
-        [[unlikely]]
-      fields = most;
+    if (fields > most && row.firstLine == row.lastLine) [[unlikely]] {
+      std::int64_t words = fields + 1;  // the first of the words that end the line
+      while (words - 1 > most + 1 && !row.fields(words - 1).isEmpty() && row.fields(words - 1).front().isLetter())
+        --words;
+      if (WordsPast(QStringView(row.text), row.fields, most + 1))
+        fields = most;
+      else if (words <= fields && WordsPast(QStringView(row.text), row.fields, words))
+        fields = words - 1;
+    }
     past.rows += rowsQuoted_ || !countGiven_ ? 1 : std::max<std::int64_t>(1, (fields - (perRow < most ? 1 : 0)) / perRow);
     past.toBefore = firstPast ? 0 : past.to;
     past.to = row.lastLine;
