@@ -713,9 +713,13 @@ bool DataRows::WholeOnlyByCount(const DataRow& row, std::int64_t after) const {
   return parted;
 }
 
-bool DataRows::OnlyIdsLost(const DataRow& row, std::int64_t count) const {
+bool DataRows::OnlyIdsLost(const DataRow& row) const {
+  return OnlyIdsLostIn(row, row.Count());
+}
+
+bool DataRows::OnlyIdsLostIn(const DataRow& row, std::int64_t count) const {
   return rowsQuoted_ && layout_.wavelengths >= 3 && layout_.identifiers > 0 &&
-         (count < 0 ? row.Count() : count) == layout_.fields - layout_.identifiers && NumberLed(row.fields(1));
+         count == layout_.fields - layout_.identifiers && NumberLed(row.fields(1));
 }
 
 bool DataRows::WordForWavelength(const DataRow& cut, const DataRow& after) const {
@@ -3661,7 +3665,7 @@ void DataRows::NoteReadOn() {
       const auto idsLost = [&] {
         if (OnlyIdsLost(row)) return true;
         const std::int64_t n = row.Count();
-        return n >= 1 && IsEndWord(row.fields(n)) && OnlyIdsLost(row, n - 1);
+        return n >= 1 && IsEndWord(row.fields(n)) && OnlyIdsLostIn(row, n - 1);
       };
       const bool cutRow = row.Cut() && !(all && rowsQuoted_ && (first.startsWith(u'"') || idsLost()));
       // (A keyword alone on its line in quote marks is that keyword, no row

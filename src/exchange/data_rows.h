@@ -499,8 +499,9 @@ class DataRows {
   [[gnu::cold]] bool WordForWavelength(const DataRow& cut, const DataRow& after) const;
   // Whether a row that lost its identifiers alone, every pair after them
   // still there, is what `row` is, where rows begin with quoted ones.
-  // (`count`: the row's fields to count, where not all of them.)
-  bool OnlyIdsLost(const DataRow& row, std::int64_t count = -1) const;
+  bool OnlyIdsLost(const DataRow& row) const;
+  // The same of its first `count` fields.
+  [[gnu::cold]] bool OnlyIdsLostIn(const DataRow& row, std::int64_t count) const;
   // The quote-led fields that end the run's last line after a number (a
   // row's last values, then some of the next row's identifiers, the line
   // end between them lost), or 0: none where the row they end is short of
