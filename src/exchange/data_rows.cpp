@@ -3662,12 +3662,10 @@ void DataRows::NoteReadOn() {
       // where all are counted: no reader reads on with it. So is one that
       // lost its identifiers alone, every pair of it there, the block's
       // END_DATA, its line end lost, after its last pair or not.)
-      const auto idsLost = [&] {
-        if (OnlyIdsLost(row)) return true;
-        const std::int64_t n = row.Count();
-        return n >= 1 && IsEndWord(row.fields(n)) && OnlyIdsLostIn(row, n - 1);
-      };
-      const bool cutRow = row.Cut() && !(all && rowsQuoted_ && (first.startsWith(u'"') || idsLost()));
+      const std::int64_t n = row.Count();
+      const bool cutRow = row.Cut() && !(all && rowsQuoted_ && (first.startsWith(u'"') || OnlyIdsLost(row) ||
+                                                                (n >= 1 && IsEndWord(row.fields(n)) &&
+                                                                 OnlyIdsLostIn(row, n - 1))));
       // (A keyword alone on its line in quote marks is that keyword, no row
       // of its name: where rows are counted past END_DATA it ends them, as
       // the bare keyword does, and outside a block it is none to say.)
@@ -3729,13 +3727,14 @@ void DataRows::NoteReadOn() {
     // before them.)
     std::int64_t fields = row.Count();
     if (fields > most && row.firstLine == row.lastLine) [[unlikely]] {
-      std::int64_t words = fields + 1;  // the first of the words that end the line
-      while (words - 1 > most + 1 && !row.fields(words - 1).isEmpty() && row.fields(words - 1).front().isLetter())
-        --words;
-      if (WordsPast(QStringView(row.text), row.fields, most + 1))
+      if (WordsPast(QStringView(row.text), row.fields, most + 1)) {
         fields = most;
-      else if (words <= fields && WordsPast(QStringView(row.text), row.fields, words))
-        fields = words - 1;
+      } else {
+        std::int64_t words = fields + 1;  // the first of the words that end the line
+        while (words - 1 > most + 1 && !row.fields(words - 1).isEmpty() && row.fields(words - 1).front().isLetter())
+          --words;
+        if (words <= fields && WordsPast(QStringView(row.text), row.fields, words)) fields = words - 1;
+      }
     }
     past.rows += rowsQuoted_ || !countGiven_ ? 1 : std::max<std::int64_t>(1, (fields - (perRow < most ? 1 : 0)) / perRow);
     past.toBefore = firstPast ? 0 : past.to;
