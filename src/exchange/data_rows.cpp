@@ -2661,13 +2661,15 @@ void DataRows::ReadRun(DataRow& row) {
       // no line of it begins.)
       // (Where rows stand on one line, two over, a line break inside a field
       // of a row one over: see below.)
-      // (A line of more than a row's fields goes on up to two rows' fields:
-      // where the header announces more fields than its format names, two
-      // rows of those, as its rows may hold them.)
+      // (A line of more than a row's fields goes on up to the end of the
+      // last row it begins, two rows' fields at least: where the header
+      // announces more fields than its format names, two rows of those, as
+      // its rows may hold them; where its line ends were lost, the rest of
+      // the row its end begins.)
       if (multi &&
           (rowsQuoted_ ? count - wholeAt_ - (quoteLedAfter ? 0 : 1) > wholeAt_
                        : count - (layout_.spansLines ? 1 : 2) > wholeAt_) &&
-          !(overfull && count - 1 <= 2 * std::max(wholeAt_, layout_.announcedFields)))
+          !(overfull && count - 1 <= std::max<std::int64_t>(2, (runLines_[a].fields + wholeAt_ - 1) / wholeAt_) * wholeAt_))
         break;
       const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;
       const bool counted = (count >= need && count <= wholeAt_) || emptyLast;
