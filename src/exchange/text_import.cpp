@@ -343,8 +343,11 @@ class Reader {
         while (!lines_.AtEnd()) {
           const QString& next = lines_.NextLine();
           const bool holds = !open && have >= expectedFields_;
+          // (An empty line is passed over as a line of words is: it may
+          // stand where the next row's identifiers did.)
           if (CgatsText::HoldsNoField(next)) {
             if (holds) break;
+            afterWords = true;
             lines_.Skip();
             continue;
           }
