@@ -1075,6 +1075,12 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // without a NUMBER_OF_SETS of its own is unread. Either is its reader's to
   // choose; unread, such a row is said with its lines.
   std::set<int> later;
+  // Rows that a BEGIN_DATA parts, their first lines before the block it
+  // opens (its own BEGIN_DATA damaged, this one put in inside the row): the
+  // lines before it stand outside every block, said with them, and the rest
+  // is a row of the block that lost its first lines, named by its first
+  // line there. Each line of the row (from 1) that begins the block's part.
+  std::map<int, std::int64_t> partedAt;
   std::int64_t firstHeld = 0;  // the rows with a line inside the first block
   // A data format section put in after the first block's END_DATA opens
   // where the header goes on: a reader that refuses it refuses the rest of
@@ -1107,6 +1113,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       if (l.foreign) continue;
       for (int r : l.rows) {
         if (formatAfterEnd < 0) formatAfterEnd = r;
+        if (in && !anyIn[r] && anyBefore[r]) partedAt[r] = static_cast<std::int64_t>(i + 1);
         if (in) anyIn[r] = true;
         if (in && blocks == 1) anyFirst[r] = true;
         if (!in && begun) anyOut[r] = true;
@@ -1305,6 +1312,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
                       " unread without naming its lines");
       continue;
     }
+    if (partedAt.count(r) && linesOf(rowLines[r].front()) &&
+        said.contains(QStringLiteral("line %1 (").arg(partedAt.at(r))))
+      continue;
     if (e.sameValue.count(r) && e.touches.count(r) && e.touches.at(r) == 1 && !e.headerTouched && !mustLeave.count(r))
       bad.push_back("left out " + rowText(r) + ", whose value is the same number written another way");
     // A touched row left out is named by its own first line.
@@ -1367,8 +1377,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       // (A SOCS record is named as its header values stand, which a record
       // takes from the one before where it sets none.)
       // (A row whose lines all stand in a sheet's heading is named by it.)
+      const bool partedFirst = partedAt.count(r) && partedAt.at(r) == n && linesOf(rowLines[r].front());
       if (l->rows.size() == 1 && !rowLines[r].empty() && rowLines[r].front() != n && quoted != name && !quoteLed &&
-          s.layout != Layout::Socs) {
+          s.layout != Layout::Socs && !partedFirst) {
         bool number = false;
         quoted.toDouble(&number);
         bad.push_back("names line " + std::to_string(n) + ", a line inside " + rowText(r) + ", as a row" +
