@@ -2665,11 +2665,19 @@ void DataRows::ReadRun(DataRow& row) {
       // last row it begins, two rows' fields at least: where the header
       // announces more fields than its format names, two rows of those, as
       // its rows may hold them; where its line ends were lost, the rest of
-      // the row its end begins.)
+      // the row its end begins. Where names lead rows, each value that a
+      // name runs on begins one, the name and the value one field.)
+      const auto rowsBegun = [&] {
+        const RunLine& r = runLines_[a];
+        std::int64_t rows = std::max<std::int64_t>(2, (r.fields + wholeAt_ - 1) / wholeAt_), named = 1;
+        const CgatsText::SplitRow f(r.In(run), sep);
+        for (std::int64_t j = 2; namesLead_ && j <= r.fields; ++j) named += WordAfterNumber(f(j)) > 0 ? 1 : 0;
+        return std::max(rows, named);
+      };
       if (multi &&
           (rowsQuoted_ ? count - wholeAt_ - (quoteLedAfter ? 0 : 1) > wholeAt_
                        : count - (layout_.spansLines ? 1 : 2) > wholeAt_) &&
-          !(overfull && count - 1 <= std::max<std::int64_t>(2, (runLines_[a].fields + wholeAt_ - 1) / wholeAt_) * wholeAt_))
+          !(overfull && count - 1 <= rowsBegun() * wholeAt_))
         break;
       const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;
       const bool counted = (count >= need && count <= wholeAt_) || emptyLast;
