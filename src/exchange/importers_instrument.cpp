@@ -176,7 +176,8 @@ QString NextNonBlank(LineSource& in) {
 // go on with it; gives how many rows they are. (Apart from the reader's loop
 // over the block's rows, so that its rare work costs that loop nothing.)
 [[gnu::noinline, gnu::cold]] std::int64_t LeaveOutJoinedRows(ImportFrame& f, LineSource& in, const QString& line,
-                                                            std::int64_t joinedFields, std::int64_t formatFields) {
+                                                            std::int64_t joinedFields, std::int64_t formatFields,
+                                                            std::int64_t firstValue) {
   const std::int64_t at = in.LineNumber();
   const auto nameOf = [](const QString& field) {
     const QString name = field.trimmed();
@@ -200,8 +201,11 @@ QString NextNonBlank(LineSource& in) {
   auto joined = ImportFrame::NewSpecimen();
   joined->Id1 = whole.lastName;
   // (The last row's running number, its only one too: a line after it that
-  // begins with the next is the next row's head, as in X-Rite.)
-  const std::int64_t to = ImportFrame::PassJoinedRest(in, have, formatFields, true, false, number);
+  // begins with the next is the next row's head, as in X-Rite, and so is
+  // one where that number stands before a name where the rest would put it
+  // in a value column.)
+  const std::int64_t to =
+      ImportFrame::PassJoinedRest(in, have, formatFields, true, false, number, {firstValue, formatFields});
   f.LeaveOutOnBeginData(*joined, at, to);
   return whole.whole + 1;
 }
@@ -292,7 +296,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         if (formatFields > 0 && (joinedFields >= formatFields ||
                                  (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)) ||
                                  (joinedFields >= 1 && Exchange::WholeNumber(Field(line, 2), joinedValue)))) {
-          rowsRead += LeaveOutJoinedRows(f, in, line, joinedFields, formatFields);
+          rowsRead += LeaveOutJoinedRows(f, in, line, joinedFields, formatFields, first);
         }
         blockMet = true;
         const auto layout = rowLayout();
