@@ -3689,11 +3689,15 @@ void DataRows::NoteReadOn() {
         // Only one that no row follows is the reader's own (the next
         // block's header, this one's END_DATA lost).
         // (The row after it may be one the run's reading holds already.)
-        if (!all && !first.isEmpty() && first.front().isLetter() && CgatsText::IsHeaderKeyword(FirstWord(first)) &&
+        // (So does a line that begins with "#", a comment, or none where "#"
+        // begins none: no row's either way.)
+        const bool hashLine = !first.isEmpty() && first.front() == u'#';
+        if (!all && !first.isEmpty() &&
+            (hashLine || (first.front().isLetter() && CgatsText::IsHeaderKeyword(FirstWord(first)))) &&
             row.firstLine == row.lastLine &&
             (held_.empty() ? !in_.AtEnd() && Ahead().whole && !Ahead().endData && !Ahead().keyword
                            : held_.front().whole && held_.front().firstLine == row.lastLine + 1)) [[unlikely]] {
-          f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
+          if (!hashLine) f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
           before = held_.empty() ? in_.LineNumber() : row.lastLine;
           continue;
         }
@@ -3704,8 +3708,9 @@ void DataRows::NoteReadOn() {
         break;
       }
       // The rest of the row END_DATA cut, which was named, is no row; a row
-      // short of its fields is, where all are counted.
-      if (!all || rest) {
+      // short of its fields is, where all are counted, and where no count
+      // was announced: every row of the block is then one unread.
+      if ((!all && announced_ > 0) || rest) {
         if (rest) restRead(row);
         rest = false;
         before = held_.empty() ? in_.LineNumber() : row.lastLine;
@@ -3797,11 +3802,11 @@ void DataRows::NoteReadOn() {
   // or the end of the file ended, has none. A block that announces none
   // before any block was read is the count's to say (AddAnnouncedSets), or,
   // where the file holds no NUMBER_OF_SETS line (one lost to its damage, a
-  // keyword too long to read), its rows are said as unannounced; the Quorvel
-  // texts, whose rows begin with a quote mark, then hold no specimens.
+  // keyword too long to read), its rows are said as unannounced, in every
+  // layout: a file of rows holds specimens, whatever its header lost.
   if (ended_ == End::EndData && Held() >= announced_) noteOutside();
   if (ended_ != End::Count) return;
-  const bool countSays = announced_ == 0 && !readBefore && (f_.SetsRead() || layout_.wordsEndRows);
+  const bool countSays = announced_ == 0 && !readBefore && f_.SetsRead();
   // The whole rows up to the first that is not whole, END_DATA or the end of
   // the file are read past: they are rows, which the reader would read past
   // as lines that change nothing, and the lines among them are the block's,

@@ -283,7 +283,6 @@ TEST_F(TextImport, ErrorTable) {
   };
   // A file's block again, from its NUMBER_OF_FIELDS line to its END_DATA.
   const auto secondBlock = [](const std::string& text) { return text.substr(text.find("NUMBER_OF_FIELDS")); };
-  const char* const holdsNone = "The file holds no specimens: nothing was imported.";
   const char* const noData = "Unable to process the file because it does not contain spectral data.";
   const char* const fieldCount =
       "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition.";
@@ -300,7 +299,12 @@ TEST_F(TextImport, ErrorTable) {
        ": NUMBER_OF_SETS is -3, which announces no data rows.", 0},
       {"v5 NUMBER_OF_SETS abc", true, sets(V5File(0, 2, 7), "abc"),
        ": NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number.", 0},
-      {"v5 without a NUMBER_OF_SETS line", true, withoutSets(V5File(0, 2, 7)), holdsNone, 0},
+      // A file of rows holds specimens whatever its header lost: its rows are
+      // said as no count announced them.
+      {"v5 without a NUMBER_OF_SETS line", true, withoutSets(V5File(0, 2, 7)),
+       ": no NUMBER_OF_SETS line announces the 2 rows of its data block, on lines 8 to 23, so they could not be "
+       "imported.",
+       0},
       // END_DATA before the rows announced: said, as every reader with blocks says it.
       {"v5 fewer rows than declared", true, V5File(5, 2, 7),
        ": END_DATA comes after 2 of the 5 data rows that NUMBER_OF_SETS announced.", 2},
@@ -347,7 +351,10 @@ TEST_F(TextImport, ErrorTable) {
          return t.replace(t.find("NUMBER_OF_FIELDS\t13"), 19, "NUMBER_OF_FIELDS\t15");
        }(),
        fieldCount, 0},
-      {"v3 without a NUMBER_OF_SETS line", false, withoutSets(V3File(0, 2, 400, 460, 10, 7)), holdsNone, 0},
+      {"v3 without a NUMBER_OF_SETS line", false, withoutSets(V3File(0, 2, 400, 460, 10, 7)),
+       ": no NUMBER_OF_SETS line announces the 2 rows of its data block, on lines 8 to 9, so they could not be "
+       "imported.",
+       0},
       {"v3 span not a whole number of steps", false, V3File(1, 1, 380, 735, 10, 36), "", 1},
       {"v3 ends where END_DATA is due", false, truncated3, "The file ends before END_DATA on line: 10", 2},
       // A row whose sampling gives no count a spectrum holds is left out and
