@@ -979,7 +979,7 @@ namespace {
 bool Refuses(const QString& said) {
   static const QRegularExpression kRefused(QStringLiteral(
       "Unable to process|did not contain|does not contain spectral data|could not be imported|"
-      "holds no specimens|has no END_DATA_FORMAT|nothing was imported|announces no data rows|could not be processed"));
+      "holds no specimens|holds no spectral values|has no END_DATA_FORMAT|announces no data rows|could not be processed"));
   return kRefused.match(said).hasMatch();
 }
 
@@ -1122,7 +1122,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     }
     if (formatAfterEnd < 0) formatAfterEnd = R;
     for (int r = 0; r < R; ++r) {
-      if (begun && anyBefore[r]) anyOut[r] = true;
+      if (anyBefore[r]) anyOut[r] = true;
       if (anyIn[r]) inBlock.insert(r);
       if (anyFirst[r]) ++firstHeld;
       if (anyIn[r] && !anyFirst[r] && !anyOut[r] && !rowLines[r].empty()) later.insert(r);
