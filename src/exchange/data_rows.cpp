@@ -3690,14 +3690,20 @@ void DataRows::NoteReadOn() {
         // block's header, this one's END_DATA lost).
         // (The row after it may be one the run's reading holds already.)
         // (So does a line that begins with "#", a comment, or none where "#"
-        // begins none: no row's either way.)
+        // begins none: no row's either way; and, where no count was
+        // announced, every line of words: the block's rows are all unread,
+        // and none is the reader's.)
         const bool hashLine = !first.isEmpty() && first.front() == u'#';
         if (!all && !first.isEmpty() &&
-            (hashLine || (first.front().isLetter() && CgatsText::IsHeaderKeyword(FirstWord(first)))) &&
+            (hashLine || (first.front().isLetter() &&
+                          (announced_ == 0 || CgatsText::IsHeaderKeyword(FirstWord(first))))) &&
             row.firstLine == row.lastLine &&
             (held_.empty() ? !in_.AtEnd() && Ahead().whole && !Ahead().endData && !Ahead().keyword
                            : held_.front().whole && held_.front().firstLine == row.lastLine + 1)) [[unlikely]] {
-          if (!hashLine) f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
+          if (!hashLine && CgatsText::IsHeaderKeyword(FirstWord(first)))
+            f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
+          else if (!hashLine)
+            f_.NoteWordLine(path_, row.firstLine, FirstWord(first).toString());
           before = held_.empty() ? in_.LineNumber() : row.lastLine;
           continue;
         }
