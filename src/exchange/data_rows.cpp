@@ -717,6 +717,15 @@ bool DataRows::OnlyIdsLost(const DataRow& row) const {
   return OnlyIdsLostIn(row, row.Count());
 }
 
+std::int64_t DataRows::RowsBegun(const QString& run, std::size_t a) const {
+  const RunLine& r = runLines_[a];
+  const std::int64_t rows = std::max<std::int64_t>(2, (r.fields + wholeAt_ - 1) / wholeAt_);
+  std::int64_t named = 1;
+  const CgatsText::SplitRow f(r.In(run), layout_.FieldSeparator());
+  for (std::int64_t j = 2; namesLead_ && j <= r.fields; ++j) named += WordAfterNumber(f(j)) > 0 ? 1 : 0;
+  return std::max(rows, named);
+}
+
 bool DataRows::OnlyIdsLostIn(const DataRow& row, std::int64_t count) const {
   return rowsQuoted_ && layout_.wavelengths >= 3 && layout_.identifiers > 0 &&
          count == layout_.fields - layout_.identifiers && NumberLed(row.fields(1));
@@ -2666,18 +2675,13 @@ void DataRows::ReadRun(DataRow& row) {
       // announces more fields than its format names, two rows of those, as
       // its rows may hold them; where its line ends were lost, the rest of
       // the row its end begins. Where names lead rows, each value that a
-      // name runs on begins one, the name and the value one field.)
-      const auto rowsBegun = [&] {
-        const RunLine& r = runLines_[a];
-        std::int64_t rows = std::max<std::int64_t>(2, (r.fields + wholeAt_ - 1) / wholeAt_), named = 1;
-        const CgatsText::SplitRow f(r.In(run), sep);
-        for (std::int64_t j = 2; namesLead_ && j <= r.fields; ++j) named += WordAfterNumber(f(j)) > 0 ? 1 : 0;
-        return std::max(rows, named);
-      };
+      // name runs on begins one, the name and the value one field.) (Its
+      // rows are counted only past two rows' fields, off the path every
+      // row takes.)
       if (multi &&
           (rowsQuoted_ ? count - wholeAt_ - (quoteLedAfter ? 0 : 1) > wholeAt_
                        : count - (layout_.spansLines ? 1 : 2) > wholeAt_) &&
-          !(overfull && count - 1 <= rowsBegun() * wholeAt_))
+          !(overfull && (count - 1 <= 2 * wholeAt_ || count - 1 <= RowsBegun(run, a) * wholeAt_)))
         break;
       const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;
       const bool counted = (count >= need && count <= wholeAt_) || emptyLast;
@@ -3694,15 +3698,14 @@ void DataRows::NoteReadOn() {
         // announced, every line of words: the block's rows are all unread,
         // and none is the reader's.)
         const bool hashLine = !first.isEmpty() && first.front() == u'#';
-        if (!all && !first.isEmpty() &&
-            (hashLine || (first.front().isLetter() &&
-                          (announced_ == 0 || CgatsText::IsHeaderKeyword(FirstWord(first))))) &&
-            row.firstLine == row.lastLine &&
+        const bool wordLine = !first.isEmpty() && first.front().isLetter();
+        const bool keywordLine = wordLine && CgatsText::IsHeaderKeyword(FirstWord(first));
+        if (!all && (hashLine || keywordLine || (wordLine && announced_ == 0)) && row.firstLine == row.lastLine &&
             (held_.empty() ? !in_.AtEnd() && Ahead().whole && !Ahead().endData && !Ahead().keyword
                            : held_.front().whole && held_.front().firstLine == row.lastLine + 1)) [[unlikely]] {
-          if (!hashLine && CgatsText::IsHeaderKeyword(FirstWord(first)))
+          if (keywordLine)
             f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
-          else if (!hashLine)
+          else if (wordLine)
             f_.NoteWordLine(path_, row.firstLine, FirstWord(first).toString());
           before = held_.empty() ? in_.LineNumber() : row.lastLine;
           continue;

@@ -502,6 +502,10 @@ class DataRows {
   bool OnlyIdsLost(const DataRow& row) const;
   // The same of its first `count` fields.
   [[gnu::cold]] bool OnlyIdsLostIn(const DataRow& row, std::int64_t count) const;
+  // How many rows the run's line `a` (of more than a row's fields) begins:
+  // its fields in rows, two at least, or, where names lead rows, one and
+  // one for each value that a name runs on.
+  [[gnu::cold]] std::int64_t RowsBegun(const QString& run, std::size_t a) const;
   // The quote-led fields that end the run's last line after a number (a
   // row's last values, then some of the next row's identifiers, the line
   // end between them lost), or 0: none where the row they end is short of

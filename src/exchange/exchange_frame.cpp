@@ -334,11 +334,12 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // next row, a name its line break parted from its values.)
     // (A line that begins with the separator, broken right after one, holds
     // no word there, nor a row's head: it goes on.)
-    if (!first.isEmpty() && !NumberLed(first) && valueAt(have) && valueAt(have + 1)) break;
+    const bool word = !first.isEmpty() && !NumberLed(first);
+    if (word && valueAt(have) && valueAt(have + 1)) break;
     // (Nor is a line laid out as a row's head, words up to the first value
     // column and a number in it: it begins the next row by the layout's own
     // marks, whatever the joined row still lacks.)
-    if (values.first > 1 && !first.isEmpty() && !NumberLed(first)) {
+    if (values.first > 1 && word) {
       bool head = NumberLed(CgatsText::TrimBlanksTabs(fields(values.first)));
       for (std::int64_t c = 2; head && c < values.first; ++c) {
         const QStringView f = CgatsText::TrimBlanksTabs(fields(c));
