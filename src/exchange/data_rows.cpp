@@ -3660,6 +3660,14 @@ void DataRows::NoteReadOn() {
       before = held_.empty() ? in_.LineNumber() : row.lastLine;
       continue;
     }
+    // BEGIN_DATA begins a block whatever follows: where all rows are
+    // counted (outside every block), it ends them, as alone on its line,
+    // where the lines after it make a row's fields with it, too.
+    if (all && row.whole && row.fields(1).compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) == 0)
+        [[unlikely]] {
+      back = true;
+      break;
+    }
     // (A row whose lines the file cannot tell from its neighbour's is one of
     // its rows all the same; but a keyword line alone, which a reading of
     // the run put in doubt with the rows beside it, is still no row: it ends
@@ -3853,6 +3861,12 @@ FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QStr
           s.hashLine = line;
           break;
         }
+    }
+    if (s.blockLine == 0 && !converted && CgatsText::FirstFieldIs(text.toString(), QLatin1String("BEGIN_DATA")))
+      s.blockLine = row.firstLine;
+    for (const auto& [from, line] : row.lineStarts) {
+      if (s.blockLine != 0 || !converted) break;
+      if (row.fields(from).compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) == 0) s.blockLine = line;
     }
     s.count += converted ? row.Count() : text.count(layout.separator) + 1;
     if (s.names.size() < kKept) {

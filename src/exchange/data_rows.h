@@ -715,6 +715,10 @@ struct FormatSection {
   // The first of its lines longer than the megabyte a line keeps, or 0: the
   // names past its first megabyte were never read, nor counted.
   std::int64_t longLine = 0;
+  // The first of its lines that is BEGIN_DATA, or 0. A data block opens
+  // there, so no section runs past it: its own END_DATA_FORMAT was lost,
+  // and the one that closed it stands further on, among the rows.
+  std::int64_t blockLine = 0;
 };
 // The names of the data format section whose lines begin at the source's
 // next line (its BEGIN_DATA_FORMAT line read), gathered the one way the rows

@@ -254,12 +254,14 @@ void ImportFrame::LeaveOut(const Specimen& s, std::int64_t line, const QString& 
 }
 
 void ImportFrame::LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std::int64_t to) {
-  LeaveOut(s, line,
-           to == line ? QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
-                                       "begins, so it was not read")
-                      : QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
-                                       "begins, so it was not read, nor its lines up to line %1")
-                            .arg(to));
+  // (Its values unread, it tells nothing of whether the file holds any: it
+  // is none of the rows SpectralValuesSeen counts.)
+  leftOut_.append(RowName(line, s) + QStringLiteral(": ") +
+                  (to == line ? QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no "
+                                               "row begins, so it was not read")
+                              : QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no "
+                                               "row begins, so it was not read, nor its lines up to line %1")
+                                    .arg(to)));
 }
 
 ImportFrame::JoinedRows ImportFrame::LeaveOutWholeOnBeginData(
@@ -703,18 +705,12 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
     qsizetype word = 0;
     while (word < next.size() && next[word] != u'\t' && next[word] != u' ') ++word;
     if (CgatsText::IsHeaderKeyword(next.first(word))) {
-      // Where rows begin with a quoted identifier, END_DATA_FORMAT, which
-      // takes no value, with one after it begins a row there (the line end
-      // lost before it): the lines after it that hold that row's rest are
-      // said from this line, where the row begins.
-      if (outsideLayout_->quoteBeginsRow &&
-          next.first(word).compare(QLatin1StringView("END_DATA_FORMAT"), Qt::CaseInsensitive) == 0 &&
-          CgatsText::TrimBlanksTabs(next.sliced(word)).startsWith(u'"'))
-        rowOnFormatEnd_ = in.LineNumber() + 1;
-      // Unless it goes on, after its keyword's value, with a whole row of
-      // the layout (the line end before that row lost): the row stands
-      // outside every block as well, said with its line; the keyword is the
-      // reader's to read.
+      // A keyword line that goes on, after its keyword's value, with a whole
+      // row of the layout (the line end before that row lost): the row
+      // stands outside every block as well, said with its line; the keyword
+      // is the reader's to read. So where a BEGIN_DATA stands between, its
+      // line end lost too: it opens no block where a line does not begin
+      // with it.
       // (Only a line of as many parting characters is converted: a keyword
       // line of its own costs a count of them.)
       const bool cells = outsideLayout_->split == RowLayout::Split::AtSeparator;
@@ -724,17 +720,34 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
       const QString line = parts < outsideLayout_->fields ? QString()
                            : cells                        ? next.toString()
                                                           : CgatsText::ConvertLine(next.toString());
-      const QString after = CgatsText::TrimBlanksTabs(line.section(sep, 2));
+      QString after = CgatsText::TrimBlanksTabs(line.section(sep, 2));
+      if (CgatsText::FirstFieldIs(after, QLatin1String("BEGIN_DATA")))
+        after = CgatsText::TrimBlanksTabs(after.section(sep, 1));
       double v = 0;
       // (Not BEGIN_DATA's: it opens the block, whose reader names the rows
       // joined to it.)
-      if (!after.isEmpty() && CgatsText::FieldCount(after, sep) >= outsideLayout_->fields &&
-          (!outsideLayout_->firstIsNumber || FieldNumber(CgatsText::Field(after, 1, sep), v)) &&
-          next.first(word).compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) != 0) {
+      const bool opens = next.first(word).compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) == 0;
+      if (!opens && !after.isEmpty() && CgatsText::FieldCount(after, sep) >= outsideLayout_->fields &&
+          (!outsideLayout_->firstIsNumber || FieldNumber(CgatsText::Field(after, 1, sep), v))) {
         DataRows::RowsPast past;
         past.rows = 1;
         past.from = past.to = past.lastFrom = in.LineNumber() + 1;
         NoteRowsOutside(path, past);
+      } else if (!opens && outsideLayout_->quoteBeginsRow) {
+        // Where rows begin with a quoted identifier, one after the keyword's
+        // value (END_DATA_FORMAT takes none), or after a BEGIN_DATA there,
+        // begins a row of more lines than this one: the lines after it that
+        // hold that row's rest are said from this line, where it begins.
+        QStringView rest = CgatsText::TrimBlanksTabs(next.sliced(word));
+        const auto skipField = [&rest] {
+          const qsizetype end = rest.indexOf(u'\t');
+          rest = end < 0 ? QStringView() : CgatsText::TrimBlanksTabs(rest.sliced(end));
+        };
+        if (next.first(word).compare(QLatin1StringView("END_DATA_FORMAT"), Qt::CaseInsensitive) != 0) skipField();
+        if (rest.size() > 10 && rest.first(10).compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) == 0 &&
+            (rest[10] == u'\t' || rest[10] == u' '))
+          skipField();
+        if (rest.startsWith(u'"')) rowOnFormatEnd_ = in.LineNumber() + 1;
       }
       return false;
     }

@@ -432,8 +432,8 @@ class ImportFrame {
   std::int64_t rowsSaidOutside_ = 0;  // RowsSaidOutside()
   bool blockHere_ = false;
   std::int64_t restSaidOn_ = 0;
-  // The END_DATA_FORMAT line that goes on with a row's quoted identifiers
-  // (its line end lost), where PassRowsOutside just saw one, or 0.
+  // The keyword line that goes on with a row's quoted identifiers (its line
+  // end lost), where PassRowsOutside just saw one, or 0.
   std::int64_t rowOnFormatEnd_ = 0;
   QString noRowPath_;
   // Keyword lines inside data blocks: how many, and the first.

@@ -393,7 +393,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         layout.formatSection = true;
         Exchange::FormatSection section = Exchange::GatherFormat(f, in, path, layout);
         if (section.closed && f.PassRowsInFormat(in, path, section.beginLine, section.names)) continue;
-        if (!section.closed) {
+        if (!section.closed || section.blockLine > 0) {
           // Without END_DATA_FORMAT the section took in the data rows: its
           // format is its first line of names, as such a file has always
           // been read, and the lines after that one are read on.
@@ -409,13 +409,19 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           }
           // The lines of names right after it (each field a word), up to the
           // first line that is none (a keyword's, a row's), are the rest of
-          // a format written over lines.
+          // a format written over lines. Such a rest ends where the format
+          // does, with a wavelength's column, whose last three characters
+          // give its wavelength: a line of words that ends otherwise (what
+          // stands in for a lost END_DATA_FORMAT) names no column.
           while (!in.AtEnd()) {
             const QString next = in.NextLine().trimmed();
             const CgatsText::SplitRow words(QStringView(next), kTabChar);
             bool names = !next.isEmpty() && !CgatsText::IsHeaderKeyword(words(1));
             for (std::int64_t j = 1; names && j <= words.Count(); ++j)
               names = !words(j).isEmpty() && words(j).front().isLetter();
+            const QStringView last = names ? words(words.Count()) : QStringView();
+            for (qsizetype j = last.size() - 3; names && j < last.size(); ++j)
+              names = j > 0 && last[j].isDigit();
             if (!names) break;
             section.names += kTabChar + next;
             section.count += words.Count();

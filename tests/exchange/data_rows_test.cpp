@@ -1889,6 +1889,23 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "%1: line %2 of the data format section begins with \"#\", which starts no comment in this format."},
       {"MeasureTool", "a \"#\" line between two lines of names", namesSplit("#"), "",
        "%1: line %2 of the data format section begins with \"#\""},
+      // A section's lost END_DATA_FORMAT: a word in its place names no
+      // column (it ends in no wavelength), and one further on, among the
+      // rows, is no end of a section that BEGIN_DATA opened a block after.
+      {"MeasureTool", "END_DATA_FORMAT a word",
+       [](QList<QByteArray>& l) {
+         l[LineIs(l, "END_DATA_FORMAT")] = "abc";
+         return 0;
+       },
+       all, ""},
+      {"MeasureTool", "END_DATA_FORMAT lost, one before row 3",
+       [](QList<QByteArray>& l) {
+         l.removeAt(LineIs(l, "END_DATA_FORMAT"));
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
+         l.insert(i, "END_DATA_FORMAT");
+         return static_cast<int>(i + 1);
+       },
+       all, "%1: line %2 begins with the keyword END_DATA_FORMAT inside a data block"},
       // The Quorvel texts: no comments either.
       // Refused, and nothing more: the data rows are no names of the section.
       {"Quorvel 5.0", "a \"#\" line after BEGIN_DATA_FORMAT", afterFormatBegins("# the columns"), "",
@@ -1948,6 +1965,15 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "%1: no NUMBER_OF_SETS line announces the 5 rows of its data block, on lines %2 to "},
       {"X-Rite", "no NUMBER_OF_SETS line", withoutSets, "",
        "%1: no NUMBER_OF_SETS line announces the 5 rows of its data block, on lines %2 to "},
+      // So with the first row on the BEGIN_DATA line: unread, it is none of
+      // the rows that tell whether the file holds spectral values.
+      {"X-Rite", "no NUMBER_OF_SETS line, a row on the BEGIN_DATA line",
+       [&](QList<QByteArray>& l) {
+         withoutSets(l);
+         return JoinFirstRowToBeginData(l) + 1;
+       },
+       "", "%1: no NUMBER_OF_SETS line announces the 4 rows of its data block, on lines %2 to ", "spectral values",
+       "(\"S01\"): its fields stand on the BEGIN_DATA line"},
       // END_DATA before the rows announced, the rows after it in the file:
       // not read, said with their lines, never as missing.
       {"CGATS.17 pairs", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
