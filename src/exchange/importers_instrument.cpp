@@ -411,23 +411,32 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           // first line that is none (a keyword's, a row's), are the rest of
           // a format written over lines. Such a rest ends where the format
           // does, with a wavelength's column, whose last three characters
-          // give its wavelength: a line of words that ends otherwise (what
-          // stands in for a lost END_DATA_FORMAT) names no column.
+          // give its wavelength: lines of words after the last that ends so
+          // (what stands in for a lost END_DATA_FORMAT) name no column, and
+          // are read on as the lines after the format are.
+          QString rest;
+          std::int64_t restCount = 0, taken = in.LineNumber();
           while (!in.AtEnd()) {
             const QString next = in.NextLine().trimmed();
             const CgatsText::SplitRow words(QStringView(next), kTabChar);
             bool names = !next.isEmpty() && !CgatsText::IsHeaderKeyword(words(1));
             for (std::int64_t j = 1; names && j <= words.Count(); ++j)
               names = !words(j).isEmpty() && words(j).front().isLetter();
-            const QStringView last = names ? words(words.Count()) : QStringView();
-            for (qsizetype j = last.size() - 3; names && j < last.size(); ++j)
-              names = j > 0 && last[j].isDigit();
             if (!names) break;
-            section.names += kTabChar + next;
-            section.count += words.Count();
-            section.endLine = in.LineNumber() + 1;
+            rest += kTabChar + next;
+            restCount += words.Count();
             in.Skip();
+            const QStringView last = words(words.Count());
+            bool wavelength = last.size() > 3;
+            for (qsizetype j = last.size() - 3; wavelength && j < last.size(); ++j) wavelength = last[j].isDigit();
+            if (!wavelength) continue;
+            section.names += rest;
+            section.count += restCount;
+            rest.clear();
+            restCount = 0;
+            taken = section.endLine = in.LineNumber();
           }
+          in.BackTo(taken);
         }
         if (section.hashLine > 0) {
           ImportFrame::Message(Exchange::FormatRefusal(path, section, -1));
