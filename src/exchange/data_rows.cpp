@@ -3862,11 +3862,12 @@ FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QStr
           break;
         }
     }
-    if (s.blockLine == 0 && !converted && CgatsText::FirstFieldIs(text.toString(), QLatin1String("BEGIN_DATA")))
-      s.blockLine = row.firstLine;
+    // (Each line's first field again, as for "#".)
     for (const auto& [from, line] : row.lineStarts) {
-      if (s.blockLine != 0 || !converted) break;
-      if (row.fields(from).compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) == 0) s.blockLine = line;
+      if (s.blockLine != 0) break;
+      if (CgatsText::TrimBlanksTabs(row.fields(converted ? from : 1))
+              .compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) == 0)
+        s.blockLine = line;
     }
     s.count += converted ? row.Count() : text.count(layout.separator) + 1;
     if (s.names.size() < kKept) {
