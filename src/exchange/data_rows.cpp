@@ -3864,10 +3864,11 @@ FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QStr
     }
     // (Each line's first field again, as for "#".)
     for (const auto& [from, line] : row.lineStarts) {
-      if (s.blockLine != 0) break;
-      if (CgatsText::TrimBlanksTabs(row.fields(converted ? from : 1))
-              .compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) == 0)
-        s.blockLine = line;
+      if (s.rowsLine != 0) break;
+      const QStringView first = CgatsText::TrimBlanksTabs(row.fields(converted ? from : 1));
+      if (NumberLed(first) || (!first.isEmpty() && first.front().isLetter() && CgatsText::IsHeaderKeyword(first)))
+        [[unlikely]]
+        s.rowsLine = line;
     }
     s.count += converted ? row.Count() : text.count(layout.separator) + 1;
     if (s.names.size() < kKept) {

@@ -715,10 +715,12 @@ struct FormatSection {
   // The first of its lines longer than the megabyte a line keeps, or 0: the
   // names past its first megabyte were never read, nor counted.
   std::int64_t longLine = 0;
-  // The first of its lines that is BEGIN_DATA, or 0. A data block opens
-  // there, so no section runs past it: its own END_DATA_FORMAT was lost,
-  // and the one that closed it stands further on, among the rows.
-  std::int64_t blockLine = 0;
+  // The first of its lines that holds no names, or 0: a header keyword's
+  // (BEGIN_DATA, NUMBER_OF_SETS: a data block or its count begins there) or
+  // a row's, led by a number. No section runs past it: its own
+  // END_DATA_FORMAT was lost, and the one that closed it stands further on,
+  // among the rows.
+  std::int64_t rowsLine = 0;
 };
 // The names of the data format section whose lines begin at the source's
 // next line (its BEGIN_DATA_FORMAT line read), gathered the one way the rows

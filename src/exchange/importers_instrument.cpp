@@ -393,7 +393,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         layout.formatSection = true;
         Exchange::FormatSection section = Exchange::GatherFormat(f, in, path, layout);
         if (section.closed && f.PassRowsInFormat(in, path, section.beginLine, section.names)) continue;
-        if (!section.closed || section.blockLine > 0) {
+        if (!section.closed || section.rowsLine > 0) {
           // Without END_DATA_FORMAT the section took in the data rows: its
           // format is its first line of names, as such a file has always
           // been read, and the lines after that one are read on.
