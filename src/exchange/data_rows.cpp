@@ -3705,11 +3705,14 @@ void DataRows::NoteReadOn() {
         // begins none: no row's either way; and, where no count was
         // announced, every line of words: the block's rows are all unread,
         // and none is the reader's.)
+        // (Where rows begin with a quoted identifier and span lines, the
+        // line that begins the next row is the mark of one after it.)
         const bool hashLine = !first.isEmpty() && first.front() == u'#';
         const bool wordLine = !first.isEmpty() && first.front().isLetter();
         const bool keywordLine = wordLine && CgatsText::IsHeaderKeyword(FirstWord(first));
         if (!all && (hashLine || keywordLine || (wordLine && announced_ == 0)) && row.firstLine == row.lastLine &&
-            (held_.empty() ? !in_.AtEnd() && Ahead().whole && !Ahead().endData && !Ahead().keyword
+            (held_.empty() ? !in_.AtEnd() && (Ahead().whole || (rowsQuoted_ && Ahead().quoted)) && !Ahead().endData &&
+                                 !Ahead().keyword
                            : held_.front().whole && held_.front().firstLine == row.lastLine + 1)) [[unlikely]] {
           if (keywordLine)
             f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
