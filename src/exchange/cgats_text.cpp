@@ -270,7 +270,7 @@ bool IsHeaderKeyword(QStringView field) {
   return false;
 }
 
-bool FirstFieldIs(const QString& line, QLatin1String word) {
+bool FirstFieldIs(QStringView line, QLatin1String word) {
   // ConvertLine up to the first TAB it would write: what comes before it is
   // field 1, and a field of another length than `word` is never the same
   // text (the comparison folds case one code unit for one), so no more of it

@@ -37,7 +37,7 @@ QString ConvertOtherLine(const QString& line, qsizetype& tabs);
 // Whether field 1 of ConvertLine(line) is `word` (Platform::SameText), found
 // without converting the rest of the line: a data row is asked whether it is
 // END_DATA before it is read.
-bool FirstFieldIs(const QString& line, QLatin1String word);
+bool FirstFieldIs(QStringView line, QLatin1String word);
 
 // Whether `field` is a keyword of a header of the exchange formats (the
 // CGATS family's and the Quorvel texts', BEGIN_DATA and END_DATA among

@@ -744,9 +744,7 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
           rest = end < 0 ? QStringView() : CgatsText::TrimBlanksTabs(rest.sliced(end));
         };
         if (next.first(word).compare(QLatin1StringView("END_DATA_FORMAT"), Qt::CaseInsensitive) != 0) skipField();
-        if (rest.size() > 10 && rest.first(10).compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) == 0 &&
-            (rest[10] == u'\t' || rest[10] == u' '))
-          skipField();
+        if (CgatsText::FirstFieldIs(rest, QLatin1String("BEGIN_DATA"))) skipField();
         if (rest.startsWith(u'"')) rowOnFormatEnd_ = in.LineNumber() + 1;
       }
       return false;
