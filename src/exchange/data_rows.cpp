@@ -3662,9 +3662,13 @@ void DataRows::NoteReadOn() {
     }
     // BEGIN_DATA begins a block whatever follows: where all rows are
     // counted (outside every block), it ends them, as alone on its line,
-    // where the lines after it make a row's fields with it, too.
-    if (all && row.whole && row.fields(1).compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) == 0)
-        [[unlikely]] {
+    // where the lines after it make a row's fields with it, too, or a run
+    // that its reading puts in doubt (a row short of a field after it, where
+    // a name begins each row and so may BEGIN_DATA): the run's rows from it
+    // on are none counted, as after a keyword line in doubt.
+    if (all && (row.whole || row.InDoubt()) &&
+        row.fields(1).compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) == 0) [[unlikely]] {
+      if (row.InDoubt()) uncounted_ = uncountedBefore;
       back = true;
       break;
     }
