@@ -3639,6 +3639,20 @@ void DataRows::NoteReadOn() {
     rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') &&
                                       (lastShort_ < 0 || lastShort_ + row.Count() < twoRowsFrom_)
                                 : lastShort_ + row.Count() <= wholeAt_);
+    // BEGIN_DATA begins a block whatever follows: where all rows are
+    // counted (outside every block), it ends them, as alone on its line,
+    // where the lines after it make a row's fields with it, or it alone
+    // makes one (a format that names no field: looked at before a line of
+    // words is passed over), too, or a run that its reading puts in doubt
+    // (a row short of a field after it, where a name begins each row and so
+    // may BEGIN_DATA): the run's rows from it on are none counted, as after
+    // a keyword line in doubt.
+    if (all && (row.whole || row.InDoubt()) &&
+        row.fields(1).compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) == 0) [[unlikely]] {
+      if (row.InDoubt()) uncounted_ = uncountedBefore;
+      back = true;
+      break;
+    }
     // A whole line of words that fits no row (the format's names again) is
     // none of the rows, as it is none in a block: passed over, not counted.
     // (Where the layout marks no field's kind, a line without a number or a
@@ -3659,18 +3673,6 @@ void DataRows::NoteReadOn() {
       restRead(row);
       before = held_.empty() ? in_.LineNumber() : row.lastLine;
       continue;
-    }
-    // BEGIN_DATA begins a block whatever follows: where all rows are
-    // counted (outside every block), it ends them, as alone on its line,
-    // where the lines after it make a row's fields with it, too, or a run
-    // that its reading puts in doubt (a row short of a field after it, where
-    // a name begins each row and so may BEGIN_DATA): the run's rows from it
-    // on are none counted, as after a keyword line in doubt.
-    if (all && (row.whole || row.InDoubt()) &&
-        row.fields(1).compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) == 0) [[unlikely]] {
-      if (row.InDoubt()) uncounted_ = uncountedBefore;
-      back = true;
-      break;
     }
     // (A row whose lines the file cannot tell from its neighbour's is one of
     // its rows all the same; but a keyword line alone, which a reading of
