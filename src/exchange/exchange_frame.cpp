@@ -727,8 +727,18 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
       // (Not BEGIN_DATA's: it opens the block, whose reader names the rows
       // joined to it.)
       const bool opens = next.first(word).compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) == 0;
-      if (!opens && !after.isEmpty() && CgatsText::FieldCount(after, sep) >= outsideLayout_->fields &&
-          (!outsideLayout_->firstIsNumber || FieldNumber(CgatsText::Field(after, 1, sep), v))) {
+      // (Where rows may begin with a running number, a row begins with one,
+      // or with a name where the layout's numbers stand after it, as a
+      // block's first row tells of names: an X-Rite SAMPLE_ID may hold
+      // names. The format's names again are no row.)
+      const auto rowHead = [&] {
+        if (!outsideLayout_->firstIsNumber) return true;
+        const QString first = CgatsText::Field(after, 1, sep);
+        if (FieldNumber(first, v)) return true;
+        return !first.isEmpty() && first.front().isLetter() && outsideLayout_->numbersFrom > 1 &&
+               FieldNumber(CgatsText::Field(after, outsideLayout_->numbersFrom, sep), v);
+      };
+      if (!opens && !after.isEmpty() && CgatsText::FieldCount(after, sep) >= outsideLayout_->fields && rowHead()) {
         DataRows::RowsPast past;
         past.rows = 1;
         past.from = past.to = past.lastFrom = in.LineNumber() + 1;
