@@ -502,6 +502,33 @@ class Reader {
       double v = 0;
       if (next.startsWith(u'"') || Exchange::FieldNumber(next.first(std::min<qsizetype>(next.size(), 64)), v)) return;
     }
+    // The names stand on the next line that holds any: where that line is a
+    // header keyword's (END_DATA_FORMAT right after, the names joined to
+    // BEGIN_DATA_FORMAT's own line), the section names no field, and is
+    // refused as a count that does not fit. Gathered to NUMBER_OF_FIELDS
+    // past it, the section would take the first row's fields as its names:
+    // that row lost unsaid, and the keyword said as a line inside a block.
+    {
+      const std::int64_t at = LineNumber();
+      while (!lines_.AtEnd() && CgatsText::TrimBlanksTabs(QStringView(lines_.NextLine())).isEmpty()) lines_.Skip();
+      const QStringView next = lines_.AtEnd() ? QStringView() : CgatsText::TrimBlanksTabs(QStringView(lines_.NextLine()));
+      qsizetype word = 0;
+      while (word < next.size() && next[word] != u'\t' && next[word] != u' ') ++word;
+      const bool keyword = word > 0 && next.front().isLetter() && CgatsText::IsHeaderKeyword(next.first(word));
+      Exchange::FormatSection none;
+      none.beginLine = at;
+      none.endLine = LineNumber() + 1;
+      none.closed = SameWord(next.first(word), QLatin1StringView("END_DATA_FORMAT"));
+      lines_.BackTo(at);
+      if (keyword) {
+        if (none.closed)
+          Exchange::ImportFrame::Message(Exchange::FormatRefusal(Path(), none, expectedFields_));
+        else
+          Message(kFieldCountMismatch);
+        refused_ = true;
+        return;
+      }
+    }
     if (v5_)
       nmPos_ = -1;
     else
