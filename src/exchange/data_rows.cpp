@@ -1038,7 +1038,7 @@ bool DataRows::SureStart(const Line& l) {
   return false;
 }
 
-void DataRows::TellNamesFurtherOn() {
+void DataRows::TellNamesFurtherOn(bool afterAhead) {
   // A piece of a row that a number leads tells nothing of its row's name:
   // the rest of a heading line a line break parted ("730 nm", "390"), a
   // row's values after a lost line end. The block's first whole line does,
@@ -1047,6 +1047,7 @@ void DataRows::TellNamesFurtherOn() {
   // as it would as the block's first line.)
   const std::int64_t at = in_.LineNumber();
   Line l;
+  if (afterAhead) in_.Skip();
   while (!in_.AtEnd()) {
     const QString& raw = in_.NextLine();
     // (Prepare sets Line::empty, and only Gather clears it.)
@@ -1219,7 +1220,7 @@ bool DataRows::Gather(DataRow& row) {
     // parted, a value).
     namesKnown_ = true;
     namesTold_ = !NumberLed(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)));
-    if (!namesTold_ && !ahead_.whole) TellNamesFurtherOn();
+    if (!namesTold_ && (!ahead_.whole || headingLost_)) TellNamesFurtherOn(ahead_.whole);
     // The heading's cells past its names, read again once told, may be the
     // heading's own.
     if (namesTold_ && headingLine_ != 0 && aheadLine_ == headingLine_) [[unlikely]] {

@@ -291,6 +291,15 @@ class DataRows {
   End Ended() const { return ended_; }
   // The rows handed out so far.
   std::int64_t Read() const { return read_; }
+  // Where a spreadsheet's rows begin with names: its first whole row, or
+  // the line after it where a number leads that one and the heading was
+  // lost (HeadingLost), told that they are words (namesTold_).
+  bool NamesAreWords() const { return namesTold_; }
+  // The line a spreadsheet reads as its heading holds none (no cell that a
+  // number leads, as every heading's wavelength is): a whole first row that
+  // a number leads may be the rest of one whose name's head stood there,
+  // which the rows after it tell.
+  void HeadingLost() { headingLost_ = true; }
   // The first line passed over as beginning with a word that still holds a
   // number where a row's value stands (RowLayout::numberField), or 0. Read
   // as a row, it would lose one mark, as a block short of a row does: where
@@ -512,10 +521,12 @@ class DataRows {
   // its fields without them (its own last values, quoted), unless its values
   // are pairs and the first of those fields is a text (no value's).
   std::int64_t QuotedTail() const;
-  // Where a spreadsheet's first line holds no whole row and a number leads
-  // it, its first line further on that is whole, or that a word leads,
-  // tells namesTold_.
-  [[gnu::noinline, gnu::cold]] void TellNamesFurtherOn();
+  // Where a number leads a spreadsheet's first line, its first line further
+  // on that is whole, or that a word leads, tells namesTold_: from the line
+  // after it (`afterAhead`) where that first line is whole itself (the rest
+  // of row 1 after a line break inside its name, the piece before it read
+  // as the heading: HeadingLost).
+  [[gnu::noinline, gnu::cold]] void TellNamesFurtherOn(bool afterAhead);
   // Reads the lines from the one ahead (or the one after it) until `tells`
   // says one told, up to END_DATA, or, where `pastEndData`, up to a
   // keyword line past the block's first END_DATA or the next END_DATA: the
@@ -671,6 +682,7 @@ class DataRows {
   // first row told that they begin with names instead (an X-Rite SAMPLE_ID
   // of names): a field that a number leads is then no row's identifier.
   bool namesTold_ = false;
+  bool headingLost_ = false;
   // Whether a spreadsheet's first row has told namesTold_ (its names are
   // words) yet.
   bool namesKnown_ = true;

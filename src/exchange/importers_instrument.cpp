@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "colour/resample.h"
@@ -709,6 +710,8 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   // The heading's rest on the line after it, where a line break parted it:
   // read as the heading's, never as a row's head.
   bool headingRest = false;
+  // The line read as the heading holds no wavelength's name.
+  bool headingLost = false;
   {
     std::int64_t line = 0;
     std::int64_t named = 0;
@@ -730,6 +733,13 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
           continue;
         }
       }
+      // (A heading names the wavelengths: "390", "380 nm".)
+      if (line == fmt.headerLines - 1) {
+        const CgatsText::SplitRow cells(l, fmt.separator);
+        headingLost = true;
+        for (std::int64_t k = 1; k <= cells.Count() && headingLost; ++k)
+          headingLost = !Exchange::NumberLed(CgatsText::TrimBlanksTabs(cells(k)));
+      }
       if (line >= fmt.headerLines && !layout.HoldsNoField(l)) ++n;
     }
   }
@@ -744,10 +754,19 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
       in.ReadLine();
     // Every row of the file, to its end.
     Exchange::DataRows rows(f, in, path, layout, std::numeric_limits<std::int64_t>::max());
+    if (headingLost) rows.HeadingLost();
     Exchange::DataRow row;
+    bool firstRow = true;
     while (rows.Next(row)) {
       const CgatsText::SplitRow& field = row.fields;
       if (fmt.headingAmongRows && row.whole && NamesTheWavelengths(field, fmt)) continue;
+      // The first row after a heading that names no wavelength, whole and
+      // led by a number, where the rows after it tell that names are words:
+      // the rest of row 1, a line break inside its name, the piece before
+      // it read as the heading (the heading line lost). Its head is none of
+      // its own: named, not kept under a name that is a piece of the row.
+      const bool headAsHeading = std::exchange(firstRow, false) && headingLost && row.whole && !row.InDoubt() &&
+                                 rows.NamesAreWords() && Exchange::NumberLed(field(1));
       Exchange::SpectralFields numbers(row);
       auto s = ImportFrame::NewSpecimen();
       s->Id1 = field(1).toString().toStdString();
@@ -777,6 +796,11 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
       // values 0.
       if (row.emptyLine)
         f.Take(s, row, {fmt.firstValueField, 1});
+      else if (headAsHeading)
+        f.LeaveOut(*s, row.firstLine,
+                   QStringLiteral("it begins with a number where this sheet's rows begin with a name: it is the rest "
+                                  "of a row a line break parted, whose first piece stands on the heading line before "
+                                  "it, and was read as the heading"));
       else if (row.longLine > 0)
         f.LeaveOutLongLine(*s, row.firstLine, row.longLine);
       else if (row.Cut() && row.MaybeCut())

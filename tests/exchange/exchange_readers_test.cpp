@@ -744,6 +744,17 @@ TEST(InstrumentImport, SpreadsheetLinesThatHoldNoWholeRow) {
        }(),
        "S02 S03", {"line 3 (\"0.1100\"): its row is split over lines 3 and 4, each short of a row's fields"},
        "line 4 ("},
+      // The heading line lost and row 1 broken inside its name: the piece
+      // before the break stands where the heading does and is read as it,
+      // the rest begins with a number where names are words (the rows after
+      // it tell): named, never kept under the name "1". A sound sheet whose
+      // first name is a number keeps it.
+      {"Murakami: the heading lost, row 1 broken inside its name", InstrumentImport::ImportMurakamiExcel,
+       sheetOf({"Murakami/Excel", "S0", murakami(1).mid(2), murakami(2), murakami(3)}), "S02 S03",
+       {"line 3 (\"1\"): it begins with a number where this sheet's rows begin with a name"}, "kept"},
+      {"Murakami: a sound sheet whose first name is a number", InstrumentImport::ImportMurakamiExcel,
+       sheetOf({"Murakami/Excel", "Sample\tNote\t390", "2024" + murakami(1).mid(3), murakami(2)}), "2024 S02", {},
+       "left out"},
       // A row's line end lost right after its last value, the next row's
       // name run into that cell, the rest of that row on the lines after:
       // the row before is kept with its own last value, the next row is left
