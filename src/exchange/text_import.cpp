@@ -491,16 +491,29 @@ class Reader {
   }
 
   void Format() {
-    // After a block, or after a format that a block is yet to follow, a
-    // line that begins with a quote mark or a number is a row's (its quoted
-    // identifier, its values), never a name: a BEGIN_DATA_FORMAT there
-    // holds no names, and the rows after it stand outside any block (said
-    // as such). Read as names, the row would be lost unsaid, and the block
-    // after it read by a format that names no column, every value 0.
-    if ((blockMet_ || formatMet_) && !lines_.AtEnd()) {
+    // A line that begins with a quote mark or a number is a row's (its
+    // quoted identifier, its values), never a name: a BEGIN_DATA_FORMAT
+    // there holds no names, and the rows after it stand outside any block
+    // (said as such). Read as names, the row would be lost unsaid, and the
+    // block after it read by a format that names no column, every value 0.
+    // So after a block, or after a format that a block is yet to follow;
+    // before any, only where a field of it is a number (no name is: a
+    // format may quote its names, "SAMPLE_ID1", which no column then reads),
+    // the file's own BEGIN_DATA_FORMAT damaged and one put in among the
+    // rows: the file then holds no format, as without that line.
+    if (!lines_.AtEnd()) {
       const QStringView next = CgatsText::TrimBlanksTabs(QStringView(lines_.NextLine()));
       double v = 0;
-      if (next.startsWith(u'"') || Exchange::FieldNumber(next.first(std::min<qsizetype>(next.size(), 64)), v)) return;
+      if (next.startsWith(u'"') || Exchange::FieldNumber(next.first(std::min<qsizetype>(next.size(), 64)), v)) {
+        bool number = blockMet_ || formatMet_;
+        for (qsizetype from = 0; !number && from < next.size();) {
+          qsizetype to = next.indexOf(u'\t', from);
+          if (to < 0) to = next.size();
+          number = Exchange::NumberLed(next.sliced(from, to - from));
+          from = to + 1;
+        }
+        if (number) return;
+      }
     }
     // The names stand on the next line that holds any: where that line is a
     // header keyword's (END_DATA_FORMAT right after, the names joined to
