@@ -300,7 +300,29 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           rowsRead += LeaveOutJoinedRows(f, in, line, joinedFields, formatFields, first);
         }
         blockMet = true;
-        const auto layout = rowLayout();
+        auto layout = rowLayout();
+        // Where no NUMBER_OF_FIELDS stands, two first rows that hold a field
+        // over the format's names or one fewer, each, their running numbers
+        // first, tell that the format lost a name or that a TAB inside one
+        // parted it: every row holds as many, as where NUMBER_OF_FIELDS
+        // announces them, and so does one a line break parted, never read
+        // as two rows. (Each is left out as not holding the cells the format
+        // names.)
+        if (declaredFields == 0 && formatFields > 1) {
+          const std::int64_t at = in.LineNumber();
+          std::int64_t cells = 0;
+          for (int k = 0; k < 2 && !in.AtEnd(); ++k) {
+            const QString next = in.ReadLine();
+            const std::int64_t held = next.count(QLatin1Char('\t')) + 1;
+            double number = 0;
+            cells = (k == 0 || held == cells) && Exchange::WholeNumber(Field(next, 1), number) ? held : -1;
+          }
+          in.BackTo(at);
+          if (cells == formatFields + 1 || cells == formatFields - 1) {
+            layout.fields = std::min(cells, formatFields);
+            layout.announcedFields = std::max(cells, formatFields);
+          }
+        }
         Exchange::DataRows rows(f, in, path, layout, n - rowsRead);
         rows.CountsAfter(rowsRead);
         Exchange::DataRow row;
