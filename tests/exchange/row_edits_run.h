@@ -377,19 +377,33 @@ inline std::vector<Fault> FaultsFound() {
   }
   // Files a run of the fuzz target found that the sample above did not
   // (the edits as it prints them: lines and fields of the sound file of
-  // that many rows, from 0).
+  // that many rows, from 0). Kept as static data of plain fields: a table
+  // of thousands of rows, each built at run time of vectors and byte
+  // arrays, makes a function whose cleanups crash the compiler (clang, with
+  // the sanitizers). An edit without its text is none (the rows' unused
+  // places).
+  struct FoundEdit {
+    Edit::Kind kind;
+    int line;
+    int field;
+    const char* arg;
+  };
   struct Found {
     Layout layout;
     Shape shape;
     int rows;
-    std::vector<Edit> edits;
+    FoundEdit edits[4];
   };
-  const std::vector<Found> found = {
+  static constexpr Found kFound[] = {
 #include "row_edits_found.inc"
   };
-  for (const auto& f : found)
-    out.push_back({"a file the fuzz target found", {f.layout, f.shape}, f.edits, f.rows,
-                   !Held(Make(f.layout, f.rows, f.shape), f.edits)});
+  for (const Found& f : kFound) {
+    std::vector<Edit> edits;
+    for (const FoundEdit& e : f.edits)
+      if (e.arg) edits.emplace_back(e.kind, e.line, e.field, QByteArray(e.arg));
+    out.push_back({"a file the fuzz target found", {f.layout, f.shape}, edits, f.rows,
+                   !Held(Make(f.layout, f.rows, f.shape), edits)});
+  }
   return out;
 }
 
