@@ -506,9 +506,10 @@ class Reader {
       double v = 0;
       if (next.startsWith(u'"') || Exchange::FieldNumber(next.first(std::min<qsizetype>(next.size(), 64)), v)) {
         bool number = blockMet_ || formatMet_;
+        // (Blanks part fields as TABs do.)
         for (qsizetype from = 0; !number && from < next.size();) {
-          qsizetype to = next.indexOf(u'\t', from);
-          if (to < 0) to = next.size();
+          qsizetype to = from;
+          while (to < next.size() && next[to] != u'\t' && next[to] != u' ') ++to;
           number = Exchange::NumberLed(next.sliced(from, to - from));
           from = to + 1;
         }
