@@ -523,8 +523,14 @@ class Reader {
     // past it, the section would take the first row's fields as its names:
     // that row lost unsaid, and the keyword said as a line inside a block.
     {
+      // (The source goes back only past blank lines, a pass over the lines
+      // before: most sections have none.)
       const std::int64_t at = LineNumber();
-      while (!lines_.AtEnd() && CgatsText::TrimBlanksTabs(QStringView(lines_.NextLine())).isEmpty()) lines_.Skip();
+      bool skipped = false;
+      while (!lines_.AtEnd() && CgatsText::TrimBlanksTabs(QStringView(lines_.NextLine())).isEmpty()) {
+        lines_.Skip();
+        skipped = true;
+      }
       const QStringView next = lines_.AtEnd() ? QStringView() : CgatsText::TrimBlanksTabs(QStringView(lines_.NextLine()));
       qsizetype word = 0;
       while (word < next.size() && next[word] != u'\t' && next[word] != u' ') ++word;
@@ -533,7 +539,7 @@ class Reader {
       none.beginLine = at;
       none.endLine = LineNumber() + 1;
       none.closed = SameWord(next.first(word), QLatin1StringView("END_DATA_FORMAT"));
-      lines_.BackTo(at);
+      if (skipped) lines_.BackTo(at);
       if (keyword) {
         if (none.closed)
           Exchange::ImportFrame::Message(Exchange::FormatRefusal(Path(), none, expectedFields_));
