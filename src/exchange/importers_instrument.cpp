@@ -459,7 +459,9 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
             restCount = 0;
             taken = section.endLine = in.LineNumber();
           }
-          in.BackTo(taken);
+          // (Back only past lines of words that named no column: a pass over
+          // the lines before.)
+          if (taken != in.LineNumber()) in.BackTo(taken);
         }
         if (section.hashLine > 0) {
           ImportFrame::Message(Exchange::FormatRefusal(path, section, -1));
