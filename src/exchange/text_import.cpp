@@ -506,11 +506,12 @@ class Reader {
       double v = 0;
       if (next.startsWith(u'"') || Exchange::FieldNumber(next.first(std::min<qsizetype>(next.size(), 64)), v)) {
         bool number = blockMet_ || formatMet_;
-        // (Its fields as the texts part them, by blanks as by TABs.)
-        if (!number) {
-          const QString converted = ConvertLine(next.toString());
-          const CgatsText::SplitRow fields(converted);
-          for (const QStringView field : fields.Views()) number = number || Exchange::NumberLed(field);
+        // (Blanks part fields as TABs do.)
+        for (qsizetype from = 0; !number && from < next.size();) {
+          qsizetype to = from;
+          while (to < next.size() && next[to] != u'\t' && next[to] != u' ') ++to;
+          number = Exchange::NumberLed(next.sliced(from, to - from));
+          from = to + 1;
         }
         if (number) return;
       }
@@ -530,13 +531,14 @@ class Reader {
         lines_.Skip();
         skipped = true;
       }
-      // (Its keyword as Keyword reads a line's.)
-      const QString first = lines_.AtEnd() ? QString() : Field(ConvertLine(lines_.NextLine()), 1).toString();
-      const bool keyword = !first.isEmpty() && first.front().isLetter() && CgatsText::IsHeaderKeyword(first);
+      const QStringView next = lines_.AtEnd() ? QStringView() : CgatsText::TrimBlanksTabs(QStringView(lines_.NextLine()));
+      qsizetype word = 0;
+      while (word < next.size() && next[word] != u'\t' && next[word] != u' ') ++word;
+      const bool keyword = word > 0 && next.front().isLetter() && CgatsText::IsHeaderKeyword(next.first(word));
       Exchange::FormatSection none;
       none.beginLine = at;
       none.endLine = LineNumber() + 1;
-      none.closed = SameWord(first, QLatin1StringView("END_DATA_FORMAT"));
+      none.closed = SameWord(next.first(word), QLatin1StringView("END_DATA_FORMAT"));
       if (skipped) lines_.BackTo(at);
       if (keyword) {
         if (none.closed)
