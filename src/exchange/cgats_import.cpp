@@ -348,6 +348,11 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       held.manufacturer = GetQuotedString(line);
     } else if (Is(kw, "NUMBER_OF_FIELDS")) {
       fieldCount = Int(Field(line, 2));
+    } else if (Is(kw, "END_DATA_FORMAT")) {
+      // An END_DATA_FORMAT where no format section was read ends one whose
+      // BEGIN_DATA_FORMAT was lost: a row met after it before any block is
+      // one of the count's fields, outside every block as well.
+      if (!formatOk && !blockMet && fieldCount > 0) f.BeforeBlock(rowLayout());
     } else if (Is(kw, "NUMBER_OF_SETS")) {
       f.AddAnnouncedSets(pendingRows, Field(line, 2), path);
     } else if (Is(kw, "POLARIZATION")) {

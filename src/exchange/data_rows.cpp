@@ -726,9 +726,9 @@ std::int64_t DataRows::RowsBegun(const QString& run, std::size_t a) const {
   return std::max(rows, named);
 }
 
-bool DataRows::OnlyIdsLostIn(const DataRow& row, std::int64_t count) const {
+bool DataRows::OnlyIdsLostIn(const DataRow& row, std::int64_t count, std::int64_t from) const {
   return rowsQuoted_ && layout_.wavelengths >= 3 && layout_.identifiers > 0 &&
-         count == layout_.fields - layout_.identifiers && NumberLed(row.fields(1));
+         count == layout_.fields - layout_.identifiers && NumberLed(row.fields(from));
 }
 
 bool DataRows::WordForWavelength(const DataRow& cut, const DataRow& after) const {
@@ -1598,10 +1598,14 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // one further on, rows between lost, below the number of the whole
       // row after the run.) (Written as a writer numbers rows: the digits
       // of a quoted name's rest, a TAB inside it, are none.)
-      const double below = std::isfinite(nextNumber) ? nextNumber : runNumber_ + 2;
+      // (From the line's own number, where it begins a row for sure (a row
+      // cut from the line before) or its own: the next runs on from that
+      // one. A number that begins a row's rest is a value's piece.)
+      const double from = numberLeads && own > runNumber_ && (r.sure || ownNumber) ? own : runNumber_;
+      const double below = std::isfinite(nextNumber) ? nextNumber : from + 2;
       for (std::int64_t j = std::max<std::int64_t>(2, need - b); j <= need + 2 - b && j <= fields.Count(); ++j) {
         double v = 0;
-        if (RunningNumber(fields(j), v) && v > runNumber_ && v < below) {
+        if (RunningNumber(fields(j), v) && v > from && v < below) {
           at = at == 0 ? j : -1;
         }
       }
@@ -1618,7 +1622,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         // (After a row's lines, the value may begin the line: a line break
         // inside it.)
         for (std::int64_t j = std::max<std::int64_t>(b > 0 ? 1 : 2, need - b); j <= need + 2 - b && j <= r.fields; ++j) {
-          const qsizetype at = fusedNumber(fields(j), ownNumber ? own : runNumber_);
+          const qsizetype at = fusedNumber(fields(j), from);
           if (at >= 0 && (j < r.fields ? !NumberLed(fields(j + 1)) && r.fields - j + 1 + rest >= need
                                              : rest > 0 && !NumberLed(FirstWord(runLines_[i + 1].In(run))) &&
                                                    1 + rest >= need)) {
@@ -1695,9 +1699,14 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // before it on the line begins the next row's run (a row's last pair,
       // then the next row's first, its identifier line lost). (Its value on
       // the line too: the line's last field may be a wavelength's piece.)
+      // (So does one written in quote marks, a value after it: a wavelength
+      // written another way, no row's identifiers, which quotedIds tells.)
       for (std::int64_t j = 3; layout_.wavelengthField > 0 && j < r.fields && at == 0; j += 2) {
-        double now = 0, before = 0;
-        if (WholeNumber(fields(j), now) && WholeNumber(fields(j - 2), before) && now <= before) at = j;
+        double now = 0, before = 0, v = 0;
+        if ((WholeNumber(fields(j), now) ||
+             (fields(j).startsWith(u'"') && WholeNumber(Unquoted(fields(j)), now) && FieldNumber(fields(j + 1), v))) &&
+            WholeNumber(fields(j - 2), before) && now <= before)
+          at = j;
       }
       // A row's last pair, the row whole with it, then a wavelength alone,
       // and on the lines after it pairs that rise from a wavelength going
@@ -1705,13 +1714,39 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // begins the next row, whose identifier line was lost, the line end
       // before its first pair and that pair's value with it. (A value alone
       // there may as well be one put in on the row's line: no cut tells.)
+      // (The pair's wavelength, its value and the field alone after them.)
       double nm = 0, value = 0, lone = 0, w1 = 0, w2 = 0;
+      // (Or the head of that wavelength, its rest beginning the next line,
+      // a line break inside it: the two together go back on that pair's
+      // wavelength, and the pairs after them rise a step on from them.)
+      const auto wavelengthHead = [&] {
+        double v = 0, a = 0, b = 0;
+        return i + 3 < runLines_.size() && runLines_[i + 3].line == r.line + 3 && !runLines_[i + 3].sure &&
+               !runLines_[i + 2].sure &&
+               WholeNumber(fields(3).toString() + FirstWord(runLines_[i + 1].In(run)).toString(), v) &&
+               v <= nm && RisingPairs(runLines_[i + 2].In(run), runLines_[i + 3].In(run), sep, a, b) &&
+               StepOn(v, a, b);
+      };
+      // (Or that wavelength, its value on the line after it alone, a line
+      // break after the wavelength, where the pairs after that value rise a
+      // step on from the wavelength.)
+      const auto valueOnNext = [&] {
+        double a = 0, b = 0, v = 0;
+        if (i + 3 >= runLines_.size() || runLines_[i + 1].sure || runLines_[i + 2].sure ||
+            runLines_[i + 1].line != r.line + 1 || runLines_[i + 2].line != r.line + 2 ||
+            runLines_[i + 3].line != r.line + 3)
+          return false;
+        const QStringView t = runLines_[i + 1].In(run);
+        return runLines_[i + 1].fields == 1 && FieldNumber(FirstWord(t), v) && !WholeNumber(FirstWord(t), v) &&
+               RisingPairs(runLines_[i + 2].In(run), runLines_[i + 3].In(run), sep, a, b) && StepOn(lone, a, b);
+      };
       if (at == 0 && layout_.wavelengthField > 0 && r.fields == 3 && rowBefore + 2 == need &&
-          i + 2 < runLines_.size() && !runLines_[i + 1].sure && runLines_[i + 1].line == r.line + 1 &&
-          runLines_[i + 2].line == r.line + 2 && WholeNumber(fields(1), nm) && FieldNumber(fields(2), value) &&
-          WholeNumber(fields(3), lone) &&
-          RisingPairs(runLines_[i + 1].In(run), runLines_[i + 2].In(run), sep, w1, w2) && w1 <= nm &&
-          StepOn(lone, w1, w2))
+          WholeNumber(fields(1), nm) && FieldNumber(fields(2), value) && WholeNumber(fields(3), lone) &&
+          ((i + 2 < runLines_.size() && !runLines_[i + 1].sure && runLines_[i + 1].line == r.line + 1 &&
+            runLines_[i + 2].line == r.line + 2 &&
+            RisingPairs(runLines_[i + 1].In(run), runLines_[i + 2].In(run), sep, w1, w2) && w1 <= nm &&
+            (StepOn(lone, w1, w2) || wavelengthHead())) ||
+           (lone <= nm && valueOnNext())))
         at = 3;
     } else if (!cells && layout_.endData && layout_.numberField > 0 && r.fields >= 2 * need) {
       // Where a row's value stands in a field of its own and its fields are
@@ -2148,6 +2183,30 @@ void DataRows::ReadRun(DataRow& row) {
              w2 - w1 == 2 * (w0 - w2);
     };
     const auto pairPassedBefore = [&](std::size_t k) { return k >= 1 && twoStepsApart(k - 1, k); };
+    // The line the row since then begins at.
+    std::size_t rowFrom = 0;
+    // Whether the wavelengths of the row's lines from `rowFrom` to line k (a
+    // pair's, or one alone) rise to its last, k's the highest: a row holds
+    // the layout's count of them, an even run (each rise a whole number of
+    // the least one, the step), so no pair of it stands after k's. (A run
+    // that is none, a wavelength's head and rest a line break parted among
+    // them, tells nothing.)
+    const auto reachesLast = [&](std::size_t k) {
+      std::vector<double> w;
+      for (std::size_t x = rowFrom; x <= k; ++x) {
+        const QStringView t = runLines_[x].In(run);
+        double nm = 0;
+        if (runLines_[x].fields > 2 || t.contains(u'"') || !WholeNumber(FirstWord(t), nm)) continue;
+        if (!w.empty() && nm <= w.back()) return false;
+        w.push_back(nm);
+      }
+      if (w.size() < 2 || runLines_[k].fields != 2) return false;
+      double step = w[1] - w[0];
+      for (std::size_t j = 2; j < w.size(); ++j) step = std::min(step, w[j] - w[j - 1]);
+      for (std::size_t j = 1; j < w.size(); ++j)
+        if (std::fmod(w[j] - w[j - 1], step) != 0) return false;
+      return w.back() - w.front() == step * static_cast<double>(layout_.wavelengths - 1);
+    };
     // (A line of words among the run's lines, which the reading passes by,
     // holds none of the row's fields either, but where it stands in place
     // of a pair so: between two pair lines two steps apart.)
@@ -2364,7 +2423,11 @@ void DataRows::ReadRun(DataRow& row) {
                                 runLines_[i].line == runLines_[i - 1].line + 1 && heldBeforeValue == whole - 2;
         if (!shortAPair && WholeNumber(backPair ? Unquoted(FirstWord(back)) : FirstWord(back), before) && now <= before &&
             (backPair || !back.contains(QLatin1Char('"'))))
-          runLines_[afterPassed || (heldBeforeValue >= whole && !restOfValue && !wavelengthAlone)
+          // (Nor can the value be a short row's own where that row's pairs
+          // already run to its last wavelength: what it lacks stands among
+          // them, and the value begins the next row.)
+          runLines_[afterPassed || ((heldBeforeValue >= whole || reachesLast(backAt)) && !restOfValue &&
+                                    !wavelengthAlone)
                         ? i - 1
                         : i]
               .sure = true;
@@ -2390,7 +2453,10 @@ void DataRows::ReadRun(DataRow& row) {
                                : since + runLines_[i].fields - ((idsRest && openQuote) || closesQuote ? 1 : 0);
       pairsPassed = restarts ? 0 : pairsPassed + (pairPassedBefore(i) ? 1 : 0);
       passedAmong = !restarts && (passedAmong || runLines_[i].line > runLines_[i - 1].line + 1);
-      if (restarts) whole = wholeFrom(line);
+      if (restarts) {
+        whole = wholeFrom(line);
+        rowFrom = i;
+      }
     }
   }
   constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
@@ -3699,9 +3765,20 @@ void DataRows::NoteReadOn() {
       // of its name: where rows are counted past END_DATA it ends them, as
       // the bare keyword does, and outside a block it is none to say.)
       const bool quotedKeyword = QuotedKeywordAlone(row.fields);
-      if (first.isEmpty() || first.front() == u'#' || cutRow || quotedKeyword ||
+      // (Where the layout marks no field's kind, a line a field short of a
+      // row that holds numbers after its first is a row that lost one, no
+      // line of words: its name begins it, as a row's does.)
+      const auto shortRowOfNumbers = [&] { return n == layout_.fields - 1 && n >= 3 && row.HoldsANumber(); };
+      // (Where rows begin with a quoted identifier and hold pairs, a comment
+      // line that the pairs of a row after it go on with stood where that
+      // row's identifiers had: the row, which lost them, is one of the file.)
+      const bool commentForIds =
+          row.lineStarts.size() >= 2 &&
+          OnlyIdsLostIn(row, n - (row.lineStarts[1].first - 1), row.lineStarts[1].first);
+      if (first.isEmpty() || (first.front() == u'#' && !commentForIds) || cutRow || quotedKeyword ||
           (first.front().isLetter() &&
-           (!marks || layout_.wordsEndRows || CgatsText::IsHeaderKeyword(FirstWord(first)) || FitsNoRow(row)))) {
+           ((!marks && !shortRowOfNumbers()) || layout_.wordsEndRows || CgatsText::IsHeaderKeyword(FirstWord(first)) ||
+            FitsNoRow(row)))) {
         // Inside the block, a keyword line with a whole row of it right
         // after stands among its rows, as one inside the count does: named
         // as what it is, no row, and the rows after it still the block's.
@@ -3713,14 +3790,18 @@ void DataRows::NoteReadOn() {
         // announced, every line of words: the block's rows are all unread,
         // and none is the reader's.)
         // (Where rows begin with a quoted identifier and span lines, the
-        // line that begins the next row is the mark of one after it.)
+        // line that begins the next row is the mark of one after it; where
+        // they hold pairs, so is a row of pairs read on from the line after
+        // it, as the line stood where that row's identifiers had.)
         const bool hashLine = !first.isEmpty() && first.front() == u'#';
         const bool wordLine = !first.isEmpty() && first.front().isLetter();
         const bool keywordLine = wordLine && CgatsText::IsHeaderKeyword(FirstWord(first));
         if (!all && (hashLine || keywordLine || (wordLine && announced_ == 0)) && row.firstLine == row.lastLine &&
             (held_.empty() ? !in_.AtEnd() && (Ahead().whole || (rowsQuoted_ && Ahead().quoted)) && !Ahead().endData &&
                                  !Ahead().keyword
-                           : held_.front().whole && held_.front().firstLine == row.lastLine + 1)) [[unlikely]] {
+                           : (held_.front().whole || (rowsQuoted_ && layout_.wavelengthField > 0 &&
+                                                      NumberLed(held_.front().fields(1)))) &&
+                                 held_.front().firstLine == row.lastLine + 1)) [[unlikely]] {
           if (keywordLine)
             f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
           else if (wordLine)
@@ -3817,7 +3898,10 @@ void DataRows::NoteReadOn() {
 
 [[gnu::cold]] void DataRows::NoteRowsUnread() {
   const bool readBefore = f_.BlocksRead() > 0;
-  if (read_ > 0) f_.BlockRead();
+  // (A block a count announced rows for is one read, its END_DATA before
+  // any row or not: the count was its, and a block after it announces none
+  // of its own.)
+  if (read_ > 0 || announced_ > 0) f_.BlockRead();
   // A row after the block's END_DATA, before any next BEGIN_DATA, stands
   // outside every block: unread, but said with its lines.
   const auto noteOutside = [this] {

@@ -509,8 +509,8 @@ class DataRows {
   // Whether a row that lost its identifiers alone, every pair after them
   // still there, is what `row` is, where rows begin with quoted ones.
   bool OnlyIdsLost(const DataRow& row) const;
-  // The same of its first `count` fields.
-  [[gnu::cold]] bool OnlyIdsLostIn(const DataRow& row, std::int64_t count) const;
+  // The same of its `count` fields from field `from` (1, its first).
+  [[gnu::cold]] bool OnlyIdsLostIn(const DataRow& row, std::int64_t count, std::int64_t from = 1) const;
   // How many rows the run's line `a` (of more than a row's fields) begins:
   // its fields in rows, two at least, or, where names lead rows, one and
   // one for each value that a name runs on.

@@ -328,7 +328,17 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     const bool nextHead = number >= 0 && FieldNumber(first, v) && v == number + 1 &&
                           (have >= need || over > 0 ||
                            (count >= 2 && valueAt(have + 1) && !NumberLed(CgatsText::TrimBlanksTabs(fields(2)))));
-    const bool rest = count < need && over >= -1 && over <= 1 && !nextHead;
+    bool rest = count < need && over >= -1 && over <= 1 && !nextHead;
+    // (Nor is a whole number alone on its line where a word begins the line
+    // after it: a row's running number, its name and values on the lines
+    // after it. A value's rest is followed by the next row, which begins
+    // with its number. Looked at only then: it sends the source back.)
+    if (rest && numbered && count == 1 && WholeNumber(first, v)) [[unlikely]] {
+      if (const std::optional<QString> after = LineAfterNext(in, converted)) {
+        const QStringView lead = CgatsText::TrimBlanksTabs(CgatsText::SplitRow(QStringView(*after), QChar(u'\t'))(1));
+        rest = lead.isEmpty() || !lead.front().isLetter() || CgatsText::IsHeaderKeyword(lead);
+      }
+    }
     if (numbered ? WholeNumber(first, v) && !rest : !NumberLed(first)) break;
     if (over > (rest ? 1 : 0)) break;
     // (A word is no value, nor the rest of one: where the row's next field
@@ -711,13 +721,13 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
       // is the reader's to read. So where a BEGIN_DATA stands between, its
       // line end lost too: it opens no block where a line does not begin
       // with it.
-      // (Only a line of as many parting characters is converted: a keyword
-      // line of its own costs a count of them.)
+      // (Only a line of a keyword, its value and more is converted: a
+      // keyword line of its own costs a count of its parting characters.)
       const bool cells = outsideLayout_->split == RowLayout::Split::AtSeparator;
       const QChar sep = outsideLayout_->FieldSeparator();
       qsizetype parts = 0;
       for (const QChar c : next) parts += c == sep || (!cells && c == u' ') ? 1 : 0;
-      const QString line = parts < outsideLayout_->fields ? QString()
+      const QString line = parts < 2                      ? QString()
                            : cells                        ? next.toString()
                                                           : CgatsText::ConvertLine(next.toString());
       QString after = CgatsText::TrimBlanksTabs(line.section(sep, 2));
@@ -743,6 +753,16 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
         past.rows = 1;
         past.from = past.to = past.lastFrom = in.LineNumber() + 1;
         NoteRowsOutside(path, past);
+      } else if (!opens && !after.isEmpty() && !outsideLayout_->quoteBeginsRow && rowHead()) [[unlikely]] {
+        // A row's head there, short of its fields, whose rest the line after
+        // it holds (a line break inside the row, or inside a value of it):
+        // that row begins on this line, and is said from it.
+        if (const std::optional<QString> line2 = LineAfterNext(in, !cells)) {
+          const QString rest = CgatsText::TrimBlanksTabs(*line2);
+          const std::int64_t have = CgatsText::FieldCount(after, sep) + CgatsText::FieldCount(rest, sep);
+          if (!rest.isEmpty() && NumberLed(rest) && (have == outsideLayout_->fields || have == outsideLayout_->fields + 1))
+            rowOnFormatEnd_ = in.LineNumber() + 1;
+        }
       } else if (!opens && outsideLayout_->quoteBeginsRow) {
         // Where rows begin with a quoted identifier, one after the keyword's
         // value (END_DATA_FORMAT takes none), or after a BEGIN_DATA there,
@@ -800,6 +820,15 @@ void ImportFrame::PassRowsSwallowed(CgatsText::LineSource& in, const QString& pa
   in.BackTo(formatLine);
   while (!in.AtEnd())
     if (!PassRowsOutside(in, path)) in.Skip();
+}
+
+std::optional<QString> ImportFrame::LineAfterNext(CgatsText::LineSource& in, bool converted) {
+  const std::int64_t here = in.LineNumber();
+  in.Skip();
+  std::optional<QString> line;
+  if (!in.AtEnd()) line = converted ? CgatsText::ConvertLine(in.NextLine()) : in.NextLine();
+  in.BackTo(here);
+  return line;
 }
 
 bool ImportFrame::PassRowsInFormat(CgatsText::LineSource& in, const QString& path, std::int64_t formatLine,

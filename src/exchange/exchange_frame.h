@@ -178,6 +178,10 @@ class ImportFrame {
   // such a line (the format's names again) holds no row joined on,
   // whatever its count.
   static bool JoinedWordsOnly(const QString& line, std::int64_t column);
+  // The line after the source's next one, converted where `converted`, or
+  // none at the end: the source goes back to where it stood, a pass over
+  // the lines before, so it is looked at only on a damaged line's path.
+  static std::optional<QString> LineAfterNext(CgatsText::LineSource& in, bool converted);
   // After a row joined to the BEGIN_DATA line that holds `have` of a row's
   // `need` fields: reads past the lines after it that go on with it (each
   // begins with no field a row begins with: a running number where rows are

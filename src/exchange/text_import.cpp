@@ -284,8 +284,17 @@ class Reader {
       // The fields of the joined row where it ends short, or -1.
       std::int64_t shortBefore = -1;
       double wavelength = 0, value = 0;
+      // (Or that pair's wavelength alone, its value lost, where the line
+      // after it is a pair whose wavelength rises from it: the row's next.)
+      const auto wavelengthJoined = [&] {
+        double next = 0;
+        if (CgatsText::FieldCount(line) - 2 != 1 || lines_.AtEnd()) return false;
+        const QString after = ConvertLine(lines_.NextLine());
+        return CgatsText::FieldCount(after) - 1 == 2 && Exchange::WholeNumber(Field(after, 1), next) &&
+               next > wavelength;
+      };
       const bool pairJoined = v5_ && nmPos_ >= 1 && Exchange::WholeNumber(joinedId, wavelength) &&
-                              Exchange::FieldNumber(Field(line, 3), value);
+                              (Exchange::FieldNumber(Field(line, 3), value) || wavelengthJoined());
       if (joinedId.startsWith(u'"') || pairJoined) {
         auto joined = Exchange::ImportFrame::NewSpecimen();
         if (!pairJoined) joined->Id1 = Identifier(joinedId);
@@ -355,7 +364,8 @@ class Reader {
           if (SameWord(Field(converted, 1), QLatin1StringView("END_DATA"))) break;
           const std::int64_t fields = CgatsText::FieldCount(converted) - 1;
           const QStringView lead = Field(converted, 1);
-          const bool rest = fields == 1 && onePiece(lastValue, lead);
+          // (Not past a line passed over: a value's rest follows its head.)
+          const bool rest = fields == 1 && !afterWords && onePiece(lastValue, lead);
           // (A piece whose number, read as a wavelength, would not go on
           // from the row's last pair is the rest of its last value too:
           // wavelengths rise, and a pair that lost its value leaves a
@@ -423,11 +433,15 @@ class Reader {
           // field put in among its lines having made it lack less.)
           // (So does a pair after words whose wavelength does not rise from
           // the row's last: a row's wavelengths rise.)
+          // (Right after a line of the row too, where that wavelength has a
+          // wavelength's digits: a shorter one may be the rest of one a line
+          // break parted, its head read as the last value's.)
           double backNm = 0;
-          if (!open && afterWords &&
-              ((have + fields > expectedFields_ && !stepOn(lead, fields)) ||
+          if (!open &&
+              ((afterWords && have + fields > expectedFields_ && !stepOn(lead, fields)) ||
                (v5_ && nmPos_ >= 1 && fields == 2 && lastNm >= 0 && Exchange::WholeNumber(lead, backNm) &&
-                backNm <= lastNm)))
+                backNm <= lastNm &&
+                (afterWords || lead.size() >= QString::number(static_cast<qint64>(lastNm)).size()))))
             break;
           double nm = 0;
           if (!open && fields >= 2 && Exchange::WholeNumber(lead, nm)) {
