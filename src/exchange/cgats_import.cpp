@@ -102,6 +102,12 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
     return layout;
   };
 
+  // Set where a format section ends before any block: the rows met after it
+  // stand outside every block. Both ends of a format (its own, and an
+  // END_DATA_FORMAT whose BEGIN_DATA_FORMAT was lost) set it and one call at
+  // the foot of the loop acts on it: with a call in each branch, the build
+  // reloaded the format's columns from memory for every row of the block.
+  bool outsideFrom = false;
   while (!in.AtEnd()) {
     // A row after a block's END_DATA, before any next BEGIN_DATA: unread, said.
     if (!stopped && f.PassRowsOutside(in, path)) continue;
@@ -331,7 +337,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       }
       // A row met before the BEGIN_DATA that opens the first block (the
       // block's own lost to damage) stands outside every block: unread, said.
-      if (formatOk && !blockMet) f.BeforeBlock(rowLayout());
+      if (formatOk && !blockMet) outsideFrom = true;
     } else if (Is(kw, "CREATED")) {
       held.created = GetQuotedString(line);
     } else if (Is(kw, "FILE_DESCRIPTOR")) {
@@ -352,7 +358,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       // An END_DATA_FORMAT where no format section was read ends one whose
       // BEGIN_DATA_FORMAT was lost: a row met after it before any block is
       // one of the count's fields, outside every block as well.
-      if (!formatOk && !blockMet && fieldCount > 0) f.BeforeBlock(rowLayout());
+      if (!formatOk && !blockMet && fieldCount > 0) outsideFrom = true;
     } else if (Is(kw, "NUMBER_OF_SETS")) {
       f.AddAnnouncedSets(pendingRows, Field(line, 2), path);
     } else if (Is(kw, "POLARIZATION")) {
@@ -364,6 +370,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "SERIAL")) {
       held.serial = GetQuotedString(line);
     }
+    if (std::exchange(outsideFrom, false)) f.BeforeBlock(rowLayout());
   }
   f.Finish();
 }
