@@ -3828,6 +3828,16 @@ void DataRows::NoteReadOn() {
     rest = false;
     const bool firstPast = past.rows == 0;
     if (firstPast) past.from = row.firstLine;
+    // (Where no count was given and rows begin with a quoted identifier, each
+    // line is a row to the gathering: the rows of the file are its quoted
+    // lines, each with the lines after it up to the next. A line of no
+    // quoted identifier is one of the row before it, counted with it.)
+    if (!firstPast && rowsQuoted_ && !countGiven_ && !row.fields(1).startsWith(u'"')) [[unlikely]] {
+      past.to = row.lastLine;
+      past.lastWhole = row.whole;
+      before = held_.empty() ? in_.LineNumber() : row.lastLine;
+      continue;
+    }
     // (A piece of two rows' fields or more holds as many rows, whose
     // identifier a lost line end ran into a value: the rows the file holds
     // are counted, never the pieces. Each such line end leaves the piece a
