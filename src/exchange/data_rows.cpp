@@ -517,6 +517,14 @@ bool RunsOnValue(QStringView value, QStringView number) {
   return value.size() > number.size() && value.endsWith(number) && LeavesWrittenValue(value, number.size());
 }
 
+// Where a line break parted the running number `next`, `tail` its rest that
+// leads a line: the digits before that rest, or none where it is no rest.
+QString HeadBeforeTail(QStringView tail, double next) {
+  const QString number = QString::number(static_cast<qint64>(next));
+  if (tail.isEmpty() || number.size() <= tail.size() || !number.endsWith(tail)) return {};
+  return number.chopped(tail.size());
+}
+
 // Whether a row's one field is a keyword of a header in quote marks: a
 // keyword line alone, no row of its name.
 bool QuotedKeywordAlone(const CgatsText::SplitRow& fields) {
@@ -800,6 +808,19 @@ bool DataRows::SureStart(const Line& l) {
       if (have_ < layout_.fields && RunNumbered() && !(RunningNumber(FirstWord(t), w) && w == runNumber_ + 1))
           [[unlikely]]
         return false;
+      // Nor one that begins with the tail of the next running number whose
+      // head ends the run: that number ran on the run's last value, its
+      // line end lost (11 written "0.13601", then "1"), or stood after it
+      // as a field of its own, and a line break then parted it. As it
+      // stands, the row before keeps a digit that is no value's, or a
+      // field over its count, and the next a number that does not run on.
+      const auto tailOfNext = [&](QStringView first, bool onValue) {
+        if (!RunNumbered()) return false;
+        const RunLine& last = runLines_.back();
+        const QStringView end = CgatsText::SplitRow(last.In(*runText_), layout_.FieldSeparator())(last.fields);
+        const QString head = HeadBeforeTail(first, runNumber_ + 1);
+        return !head.isEmpty() && (onValue ? RunsOnValue(end, head) : end == head);
+      };
       // Nor, after a run of a whole row, does one whose first field runs the
       // next running number on a value's rest, where the line after it goes
       // on with the number after that (or ends the block at the count's
@@ -811,7 +832,9 @@ bool DataRows::SureStart(const Line& l) {
       // of 14, then 15.)
       // (Such a field is longer than the run's own number, as the next
       // number is no shorter: a row's own line, which is not, is looked at
-      // no further, nor its run's number read for it.)
+      // no further, nor its run's number read for it. A tail of the next is
+      // shorter than the run's own, where the next has no digit more: one
+      // of 10, 100, is a zero, read above.)
       if (have_ == layout_.fields) {
         const QStringView first = FirstWord(t);
         const std::int64_t runLine = runRow_->lineStarts.front().second;
@@ -820,11 +843,16 @@ bool DataRows::SureStart(const Line& l) {
                                   : Unquoted(FirstWord(QStringView(*runText_).mid(runLines_.front().from))).size();
         sizedLine_ = aheadLine_;
         sizedNumber_ = Unquoted(first).size();
-        if (first.size() > own && RunNumbered() &&
-            RunsOnValue(first, QString::number(static_cast<qint64>(runNumber_ + 1)))) [[unlikely]] {
-          const double after = runNumber_ + 2;
-          if (lineAfterBegins(after, after == static_cast<double>(announced_) + 1)) return false;
+        if (first.size() != own) [[unlikely]] {
+          if (first.size() > own && RunNumbered() &&
+              RunsOnValue(first, QString::number(static_cast<qint64>(runNumber_ + 1)))) {
+            const double after = runNumber_ + 2;
+            if (lineAfterBegins(after, after == static_cast<double>(announced_) + 1)) return false;
+          }
+          if (first.size() < own && tailOfNext(first, true)) return false;
         }
+      } else if (have_ == layout_.fields + 1 && tailOfNext(FirstWord(t), false)) [[unlikely]] {
+        return false;
       }
     }
     // Where rows begin with a running number, a whole line whose first field
@@ -1544,6 +1572,21 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         continue;
       }
     }
+    if (r.fields == need && i + 1 < runLines_.size() && !r.words && Numbered() && !runLines_[i + 1].sure &&
+        runLines_[i + 1].line == r.line + 1 && RunNumbered() && numberBefore + 1 < nextNumber) [[unlikely]] {
+      // The same where a line break then parted that number: its head ends
+      // the value, its rest leads the next line (SureStart).
+      const CgatsText::SplitRow fieldsOf(r.In(run), sep);
+      const QStringView value = fieldsOf(need);
+      if (const QString head = HeadBeforeTail(FirstWord(runLines_[i + 1].In(run)), numberBefore + 1);
+          !head.isEmpty() && RunsOnValue(value, head)) {
+        const qsizetype inside = (value.data() - run.constData()) + value.size() - head.size();
+        RunLine& right = part(i, inside, inside, r.fields, 1);
+        right.sure = true;
+        right.startsOpen = false;
+        continue;
+      }
+    }
     // (Where the header announces a field more than a row's, a line of no
     // more than that may hold the next row's head as well: where the run's
     // lines after it go on with that row's rest.)
@@ -1608,6 +1651,13 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         if (RunningNumber(fields(j), v) && v > from && v < below) {
           at = at == 0 ? j : -1;
         }
+      }
+      // (Or, the line's last field there, its head, the rest leading the
+      // next line: a line break parted it.)
+      if (at == 0 && r.fields > need - b && r.fields <= need + 2 - b && i + 1 < runLines_.size() &&
+          runLines_[i + 1].line == r.line + 1 && !runLines_[i + 1].sure) {
+        const QString head = HeadBeforeTail(FirstWord(runLines_[i + 1].In(run)), from + 1);
+        if (!head.isEmpty() && fields(r.fields) == head) at = r.fields;
       }
       // Or a row's last value that the next running number runs on (the
       // line end between them lost, nothing in its place), before a field
