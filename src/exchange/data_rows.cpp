@@ -3205,11 +3205,19 @@ void DataRows::ReadRun(DataRow& row) {
         // line the other's last row begins with, that tells neither.)
         const bool restBefore = from[k] < a && from[a] < from[k] && GluedAt(glueOf[a], from[k] - 1 - from[a]) &&
                                 !GluedAt(glueOf[k], a - 1 - from[k]);
-        if (rows[a] + 1 > rows[k] || (rows[a] + 1 == rows[k] && ((inside(from[k]) && !inside(a)) || restBefore))) {
+        // (Nor, where rows begin with a running number, one whose rows
+        // number higher than the other's, where that one's last row keeps
+        // its own: the rows after it must number above its last, and a row
+        // begun at a piece of a value, 60 of 0.2360, would take their
+        // numbers from them.)
+        const double numberAt = std::max(lastNumber[a], rowNumber);
+        const bool numbersLower = Numbered() && std::isfinite(rowNumber) && numberAt < lastNumber[k];
+        if (rows[a] + 1 > rows[k] ||
+            (rows[a] + 1 == rows[k] && ((inside(from[k]) && !inside(a)) || restBefore || numbersLower))) {
           from[k] = a;
           rows[k] = rows[a] + 1;
           glueOf[k] = glue;
-          lastNumber[k] = std::max(lastNumber[a], rowNumber);
+          lastNumber[k] = numberAt;
         }
       }
     }
