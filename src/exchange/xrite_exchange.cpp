@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QStringList>
@@ -85,6 +86,10 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   bool numbered = false;          // its first column is SAMPLE_ID, which X-Rite's programs number
   bool stopped = false, cutNoted = false;
   bool blockMet = false;  // a BEGIN_DATA was read
+  // Rows from the next line on stand outside every block, until one: set
+  // where a format section ends before any BEGIN_DATA, and acted on once at
+  // the loop's foot, for both ends of a format.
+  bool outsideFrom = false;
   // The rows of a block as the format section in force lays them out.
   const auto rowLayout = [&] {
     auto layout = Exchange::RowLayout::Converted(formatFields > 0 ? formatFields : fieldCount);
@@ -160,7 +165,12 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       numbered = idColumn == 1;
       // A row before the first BEGIN_DATA (the block's own lost to damage,
       // a later one opening it) stands outside every block: unread, said.
-      if (!blockMet) f.BeforeBlock(rowLayout());
+      if (!blockMet) outsideFrom = true;
+    } else if (Is(kw, "END_DATA_FORMAT")) {
+      // An END_DATA_FORMAT where no format section was read ends one whose
+      // BEGIN_DATA_FORMAT was lost: a row met after it before any block is
+      // one of the count's fields, outside every block as well.
+      if (formatFields == 0 && !blockMet && fieldCount > 0) outsideFrom = true;
     } else if (Is(kw, "BEGIN_DATA")) {
       std::int64_t wanted = pending, joinedRow = 0;
       pending = 0;
@@ -294,6 +304,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       rows.NoteRowsUnread();
       f.AfterBlock(layout, rows);
     }
+    if (std::exchange(outsideFrom, false)) f.BeforeBlock(rowLayout());
   }
   f.Finish();
 }
