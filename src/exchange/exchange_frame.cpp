@@ -295,7 +295,7 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
 
 std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need,
                                          bool numbered, bool converted, double number,
-                                         std::pair<std::int64_t, std::int64_t> values) {
+                                         std::pair<std::int64_t, std::int64_t> values, double highest) {
   const auto valueAt = [&](std::int64_t column) {
     return column > need || (values.first > 0 && column >= values.first && column <= values.second);
   };
@@ -332,8 +332,11 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // (Nor is a whole number alone on its line where a word begins the line
     // after it: a row's running number, its name and values on the lines
     // after it. A value's rest is followed by the next row, which begins
-    // with its number. Looked at only then: it sends the source back.)
-    if (rest && numbered && count == 1 && WholeNumber(first, v)) [[unlikely]] {
+    // with its number. Looked at only then: it sends the source back. A
+    // number that no row of the block may have, not above the joined row's
+    // or past the count's last, is a value's rest whatever follows it: 60
+    // of 0.1060 after row 1 of 13, or 0 of 0.1360.)
+    if (rest && numbered && count == 1 && WholeNumber(first, v) && v > number && v <= highest) [[unlikely]] {
       if (const std::optional<QString> after = LineAfterNext(in, converted)) {
         const QStringView lead = CgatsText::TrimBlanksTabs(CgatsText::SplitRow(QStringView(*after), QChar(u'\t'))(1));
         rest = lead.isEmpty() || !lead.front().isLetter() || CgatsText::IsHeaderKeyword(lead);

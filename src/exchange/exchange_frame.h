@@ -10,6 +10,7 @@
 // the store and the rows agree, and the user is told where reading stopped.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -193,9 +194,12 @@ class ImportFrame {
   // parted by blanks too (CgatsText::ConvertLine). `values`: the columns
   // (from 1, first and last) that hold numbers, or none: a line that no
   // number leads, where the joined row's next field or the rest of its last
-  // would stand in one of them, goes on with no row of it.
+  // would stand in one of them, goes on with no row of it. `highest`: the
+  // highest running number a row of the block may have, where the count
+  // tells it (rows may be gone, never more than announced).
   static std::int64_t PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need, bool numbered,
-                                     bool converted, double number, std::pair<std::int64_t, std::int64_t> values);
+                                     bool converted, double number, std::pair<std::int64_t, std::int64_t> values,
+                                     double highest = std::numeric_limits<double>::infinity());
   // The same where the value columns are not told.
   static std::int64_t PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need, bool numbered,
                                      bool converted, double number = -1);

@@ -174,11 +174,12 @@ QString NextNonBlank(LineSource& in) {
 }
 // The rows joined to a block's BEGIN_DATA line, the first at its second
 // field: left out and named, never lost unsaid, the last with the lines that
-// go on with it; gives how many rows they are. (Apart from the reader's loop
-// over the block's rows, so that its rare work costs that loop nothing.)
+// go on with it; gives how many rows they are. `left`: the rows the count
+// leaves the block. (Apart from the reader's loop over the block's rows, so
+// that its rare work costs that loop nothing.)
 [[gnu::noinline, gnu::cold]] std::int64_t LeaveOutJoinedRows(ImportFrame& f, LineSource& in, const QString& line,
                                                             std::int64_t joinedFields, std::int64_t formatFields,
-                                                            std::int64_t firstValue) {
+                                                            std::int64_t firstValue, std::int64_t left) {
   const std::int64_t at = in.LineNumber();
   const auto nameOf = [](const QString& field) {
     const QString name = field.trimmed();
@@ -189,6 +190,9 @@ QString NextNonBlank(LineSource& in) {
   // short of its fields, goes on with the lines after it.
   double number = -1;
   if (!Exchange::WholeNumber(Field(line, 2), number)) number = -1;
+  // (The highest running number a row of the block may have.)
+  const double highest = number >= 0 && left > 0 ? number + static_cast<double>(left - 1)
+                                                 : std::numeric_limits<double>::infinity();
   const ImportFrame::JoinedRows whole = f.LeaveOutWholeOnBeginData(
       line, at, joinedFields, formatFields,
       [&](std::int64_t from) {
@@ -206,7 +210,7 @@ QString NextNonBlank(LineSource& in) {
   // one where that number stands before a name where the rest would put it
   // in a value column.)
   const std::int64_t to =
-      ImportFrame::PassJoinedRest(in, have, formatFields, true, false, number, {firstValue, formatFields});
+      ImportFrame::PassJoinedRest(in, have, formatFields, true, false, number, {firstValue, formatFields}, highest);
   f.LeaveOutOnBeginData(*joined, at, to);
   return whole.whole + 1;
 }
@@ -297,7 +301,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         if (formatFields > 0 && (joinedFields >= formatFields ||
                                  (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)) ||
                                  (joinedFields >= 1 && Exchange::WholeNumber(Field(line, 2), joinedValue)))) {
-          rowsRead += LeaveOutJoinedRows(f, in, line, joinedFields, formatFields, first);
+          rowsRead += LeaveOutJoinedRows(f, in, line, joinedFields, formatFields, first, n - rowsRead);
         }
         blockMet = true;
         auto layout = rowLayout();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -234,6 +235,9 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
           return !CgatsText::TrimBlanksTabs(QStringView(begins)).isEmpty() &&
                  !Exchange::FieldNumber(begins, next) && !Exchange::FieldNumber(Field(line, 2), next);
         };
+        // (The highest running number a row of the block may have.)
+        const double highest = number >= 0 && wanted > 0 ? number + static_cast<double>(wanted - 1)
+                                                         : std::numeric_limits<double>::infinity();
         const ImportFrame::JoinedRows whole = f.LeaveOutWholeOnBeginData(
             line, at, joinedFields, need, nextBegins, nameColumn,
             [](const QString& field) { return field.toStdString(); });
@@ -241,8 +245,9 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         joinedFields = whole.have;
         auto joined = ImportFrame::NewSpecimen();
         joined->Id1 = whole.lastName;
-        f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, need, numbered, true, number,
-                                                                         {firstColumn, firstColumn + spectral - 1}));
+        f.LeaveOutOnBeginData(*joined, at,
+                              ImportFrame::PassJoinedRest(in, joinedFields, need, numbered, true, number,
+                                                          {firstColumn, firstColumn + spectral - 1}, highest));
         joinedRow = std::min(std::max<std::int64_t>(wanted, 0), joinedRows);
         wanted -= joinedRow;
       }
