@@ -510,13 +510,6 @@ bool LeavesWrittenValue(QStringView value, qsizetype digits) {
   return !value.contains(QLatin1Char('e'), Qt::CaseInsensitive) && WrittenValue(value.chopped(digits), v);
 }
 
-// Whether a running number, written as `number`, runs on a value (the line
-// end between them lost, nothing in its place): the value ends with its
-// digits and more, and leaves a value as a writer writes one.
-bool RunsOnValue(QStringView value, QStringView number) {
-  return value.size() > number.size() && value.endsWith(number) && LeavesWrittenValue(value, number.size());
-}
-
 // Where a line break parted the running number `next`, `tail` its rest that
 // leads a line: the digits before that rest, or none where it is no rest.
 QString HeadBeforeTail(QStringView tail, double next) {
@@ -611,6 +604,10 @@ bool OpensQuoteAlone(QStringView t, bool mayBeginInside, bool beforeEndsInside) 
 }
 
 }  // namespace
+
+bool RunsOnValue(QStringView value, QStringView number) {
+  return value.size() > number.size() && value.endsWith(number) && LeavesWrittenValue(value, number.size());
+}
 
 bool QuotedWavelengthPair(QStringView line, std::int64_t fields) {
   if (fields != 2 || !line.startsWith(u'"')) return false;

@@ -800,6 +800,11 @@ bool WrittenValue(QStringView field);
 inline bool StepOn(double before, double last, double next) {
   return before < last && next == last + (last - before);
 }
+// Whether a running number, written as `number`, runs on a value (the line
+// end between them lost, nothing in its place): the value ends with its
+// digits and more, and leaves a value as a writer writes one (0.5 holds no
+// 5, and a value written with an exponent keeps its digits).
+bool RunsOnValue(QStringView value, QStringView number);
 // Whether a converted line of `fields` fields is a pair whose wavelength
 // is written in quote marks: a quoted whole number, then a number. An
 // identifier line holds quoted texts and no number after its first.

@@ -267,15 +267,35 @@ void ImportFrame::LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std:
 ImportFrame::JoinedRows ImportFrame::LeaveOutWholeOnBeginData(
     const QString& line, std::int64_t at, std::int64_t have, std::int64_t need,
     const std::function<bool(std::int64_t)>& nextBegins, std::int64_t nameColumn,
-    const std::function<std::string(const QString&)>& nameOf) {
+    const std::function<std::string(const QString&)>& nameOf,
+    const std::function<bool(std::int64_t)>& numberRunsOn) {
   JoinedRows rows;
   const auto name = [&] {
     return nameColumn > 0 ? nameOf(CgatsText::Field(line, rows.lastFrom + nameColumn - 1)) : std::string();
   };
-  for (; have > need && nextBegins(rows.lastFrom + need); rows.lastFrom += need, have -= need, ++rows.whole) {
+  while (have > need) {
+    // The fields of the row up to the next one's start: a row's count, or,
+    // where rows are numbered, one more (a blank inside a name), or the
+    // next number run on the last of them or on the field past them (the
+    // row's own fields, less the one the next begins in).
+    std::int64_t width = 0;
+    if (nextBegins(rows.lastFrom + need)) {
+      width = need;
+    } else if (numberRunsOn) {
+      if (have > need + 1 && nextBegins(rows.lastFrom + need + 1))
+        width = need + 1;
+      else if (numberRunsOn(rows.lastFrom + need - 1))
+        width = need - 1;
+      else if (have > need && numberRunsOn(rows.lastFrom + need))
+        width = need;
+    }
+    if (width == 0) break;
     auto whole = NewSpecimen();
     whole->Id1 = name();
     LeaveOutOnBeginData(*whole, at, at);
+    rows.lastFrom += width;
+    have -= width;
+    ++rows.whole;
   }
   rows.have = have;
   rows.lastName = name();

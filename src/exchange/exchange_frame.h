@@ -165,14 +165,19 @@ class ImportFrame {
   // the last row begins with (2 where no row was left out), how many rows
   // were left out, and the last row's fields on the line and its name; the
   // last, short of its fields, goes on with the lines after it, the
-  // reader's own to pass.
+  // reader's own to pass. Where rows begin with a running number,
+  // `numberRunsOn` says whether the next one runs on a field (a value and
+  // the number, the line end between them lost): the next row may then
+  // begin inside a row's last field, or a field past it (a row a field
+  // over), as well.
   struct JoinedRows {
     std::int64_t lastFrom = 2, whole = 0, have = 0;
     std::string lastName;
   };
   JoinedRows LeaveOutWholeOnBeginData(const QString& line, std::int64_t at, std::int64_t have, std::int64_t need,
                                       const std::function<bool(std::int64_t)>& nextBegins, std::int64_t nameColumn,
-                                      const std::function<std::string(const QString&)>& nameOf);
+                                      const std::function<std::string(const QString&)>& nameOf,
+                                      const std::function<bool(std::int64_t)>& numberRunsOn = {});
   // Whether a converted BEGIN_DATA line holds words only where a row's
   // first two spectral fields would stand, after its keyword (`column`, the
   // first of them, from 1 as in a row, or 0 where the format names none):
