@@ -890,6 +890,7 @@ void ImportFrame::AddAnnouncedSets(std::int64_t& announced, QStringView text, co
   }
   announced = count > std::numeric_limits<std::int64_t>::max() - announced ? std::numeric_limits<std::int64_t>::max()
                                                                             : announced + count;
+  lastAnnounced_ = announced;
 }
 
 void ImportFrame::NoteRowsUnread(const QString& path, std::int64_t rows, std::int64_t announced,

@@ -396,6 +396,9 @@ class ImportFrame {
   // Whether a NUMBER_OF_SETS line was read (AddAnnouncedSets), whatever it
   // announced.
   bool SetsRead() const { return setsRead_; }
+  // The rows announced as the last NUMBER_OF_SETS line read left them
+  // (AddAnnouncedSets's `announced`), or 0.
+  std::int64_t LastAnnounced() const { return lastAnnounced_; }
   void BlockRead() { ++blocksRead_; }
 
   // The text of a reader's "file could not be read" message.
@@ -434,6 +437,7 @@ class ImportFrame {
   QStringList leftOut_;
   // (setsRead_: SetsRead.)
   bool commentNoted_ = false, longLineNoted_ = false, setsRead_ = false;
+  std::int64_t lastAnnounced_ = 0;  // LastAnnounced
   // Lines that were no rows of a data block: how many, and the first.
   std::int64_t noRows_ = 0, noRowLine_ = 0;
   std::int64_t blocksRead_ = 0;

@@ -175,12 +175,11 @@ QString NextNonBlank(LineSource& in) {
 }
 // The rows joined to a block's BEGIN_DATA line, the first at its second
 // field: left out and named, never lost unsaid, the last with the lines that
-// go on with it; gives how many rows they are. `left`: the rows the count
-// leaves the block. (Apart from the reader's loop over the block's rows, so
-// that its rare work costs that loop nothing.)
+// go on with it; gives how many rows they are. (Apart from the reader's loop
+// over the block's rows, so that its rare work costs that loop nothing.)
 [[gnu::noinline, gnu::cold]] std::int64_t LeaveOutJoinedRows(ImportFrame& f, LineSource& in, const QString& line,
                                                             std::int64_t joinedFields, std::int64_t formatFields,
-                                                            std::int64_t firstValue, std::int64_t left) {
+                                                            std::int64_t firstValue) {
   const std::int64_t at = in.LineNumber();
   const auto nameOf = [](const QString& field) {
     const QString name = field.trimmed();
@@ -191,9 +190,11 @@ QString NextNonBlank(LineSource& in) {
   // short of its fields, goes on with the lines after it.
   double number = -1;
   if (!Exchange::WholeNumber(Field(line, 2), number)) number = -1;
-  // (The highest running number a row of the block may have.)
-  const double highest = number >= 0 && left > 0 ? number + static_cast<double>(left - 1)
-                                                 : std::numeric_limits<double>::infinity();
+  // (The highest running number a row may have: the file's rows are no
+  // more than its count.)
+  const std::int64_t count = f.LastAnnounced();
+  const double highest =
+      number >= 0 && count > 0 ? number + static_cast<double>(count - 1) : std::numeric_limits<double>::infinity();
   const ImportFrame::JoinedRows whole = f.LeaveOutWholeOnBeginData(
       line, at, joinedFields, formatFields,
       [&](std::int64_t from) {
@@ -309,7 +310,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         if (formatFields > 0 && (joinedFields >= formatFields ||
                                  (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)) ||
                                  (joinedFields >= 1 && Exchange::WholeNumber(Field(line, 2), joinedValue)))) {
-          rowsRead += LeaveOutJoinedRows(f, in, line, joinedFields, formatFields, first, n - rowsRead);
+          rowsRead += LeaveOutJoinedRows(f, in, line, joinedFields, formatFields, first);
         }
         blockMet = true;
         auto layout = rowLayout();
