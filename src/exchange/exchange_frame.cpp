@@ -286,7 +286,7 @@ ImportFrame::JoinedRows ImportFrame::LeaveOutWholeOnBeginData(
         width = need + 1;
       else if (numberRunsOn(rows.lastFrom + need - 1))
         width = need - 1;
-      else if (have > need && numberRunsOn(rows.lastFrom + need))
+      else if (numberRunsOn(rows.lastFrom + need))
         width = need;
     }
     if (width == 0) break;
@@ -300,6 +300,15 @@ ImportFrame::JoinedRows ImportFrame::LeaveOutWholeOnBeginData(
   rows.have = have;
   rows.lastName = name();
   return rows;
+}
+
+std::function<bool(std::int64_t)> ImportFrame::NextNumberRunsOn(const QString& line, double& number) {
+  if (number < 0) return {};
+  return [&line, &number](std::int64_t from) {
+    if (!RunsOnValue(CgatsText::Field(line, from), QString::number(static_cast<qint64>(number + 1)))) return false;
+    number += 1;
+    return true;
+  };
 }
 
 bool ImportFrame::JoinedWordsOnly(const QString& line, std::int64_t column) {

@@ -178,6 +178,10 @@ class ImportFrame {
                                       const std::function<bool(std::int64_t)>& nextBegins, std::int64_t nameColumn,
                                       const std::function<std::string(const QString&)>& nameOf,
                                       const std::function<bool(std::int64_t)>& numberRunsOn = {});
+  // That test where the joined rows' running number so far is `number`:
+  // whether the next runs on the line's field (RunsOnValue), `number`
+  // stepping on where it does; none where no number is known (below 0).
+  static std::function<bool(std::int64_t)> NextNumberRunsOn(const QString& line, double& number);
   // Whether a converted BEGIN_DATA line holds words only where a row's
   // first two spectral fields would stand, after its keyword (`column`, the
   // first of them, from 1 as in a row, or 0 where the format names none):

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <exception>
-#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -203,14 +202,7 @@ QString NextNonBlank(LineSource& in) {
         number = next;
         return true;
       },
-      2, nameOf,
-      number < 0 ? std::function<bool(std::int64_t)>()
-                 : [&](std::int64_t from) {
-                     if (!Exchange::RunsOnValue(Field(line, from), QString::number(static_cast<qint64>(number + 1))))
-                       return false;
-                     number += 1;
-                     return true;
-                   });
+      2, nameOf, ImportFrame::NextNumberRunsOn(line, number));
   const std::int64_t have = whole.have;
   auto joined = ImportFrame::NewSpecimen();
   joined->Id1 = whole.lastName;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -239,19 +238,11 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         // (The highest running number a row of the block may have.)
         const double highest = number >= 0 && wanted > 0 ? number + static_cast<double>(wanted - 1)
                                                          : std::numeric_limits<double>::infinity();
-        // (Or, where rows are numbered, the next running number runs on the
+        // (Or, where rows are numbered, the next running number runs on a
         // field, the line end before it lost.)
-        std::function<bool(std::int64_t)> numberRunsOn;
-        if (number >= 0)
-          numberRunsOn = [&](std::int64_t from) {
-            if (!Exchange::RunsOnValue(Field(line, from), QString::number(static_cast<qint64>(number + 1))))
-              return false;
-            number += 1;
-            return true;
-          };
         const ImportFrame::JoinedRows whole = f.LeaveOutWholeOnBeginData(
             line, at, joinedFields, need, nextBegins, nameColumn,
-            [](const QString& field) { return field.toStdString(); }, numberRunsOn);
+            [](const QString& field) { return field.toStdString(); }, ImportFrame::NextNumberRunsOn(line, number));
         const std::int64_t joinedRows = whole.whole + 1;
         joinedFields = whole.have;
         auto joined = ImportFrame::NewSpecimen();
