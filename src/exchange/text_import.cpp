@@ -443,8 +443,12 @@ class Reader {
                 backNm <= lastNm &&
                 (afterWords || lead.size() >= QString::number(static_cast<qint64>(lastNm)).size()))))
             break;
+          // (A pair whose wavelength is below the row's last and shorter
+          // than it holds a wavelength's rest, its head on the line before
+          // (41, then 0 and its value): it tells no wavelength of the row.)
           double nm = 0;
-          if (!open && fields >= 2 && Exchange::WholeNumber(lead, nm)) {
+          if (!open && fields >= 2 && Exchange::WholeNumber(lead, nm) &&
+              !(lastNm >= 0 && nm <= lastNm && lead.size() < QString::number(static_cast<qint64>(lastNm)).size())) {
             beforeNm = lastNm;
             lastNm = nm;
           }
