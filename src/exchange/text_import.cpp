@@ -285,13 +285,20 @@ class Reader {
       std::int64_t shortBefore = -1;
       double wavelength = 0, value = 0;
       // (Or that pair's wavelength alone, its value lost, where the line
-      // after it is a pair whose wavelength rises from it: the row's next.)
+      // after it is a pair whose wavelength rises from it: the row's next.
+      // Or its value alone on the line after, a line break inside the pair,
+      // and that pair on the line after that.)
       const auto wavelengthJoined = [&] {
         double next = 0;
         if (CgatsText::FieldCount(line) - 2 != 1 || lines_.AtEnd()) return false;
         const QString after = ConvertLine(lines_.NextLine());
-        return CgatsText::FieldCount(after) - 1 == 2 && Exchange::WholeNumber(Field(after, 1), next) &&
-               next > wavelength;
+        const std::int64_t afterFields = CgatsText::FieldCount(after) - 1;
+        if (afterFields == 1 && Exchange::FieldNumber(Field(after, 1), next)) [[unlikely]] {
+          const std::optional<QString> then = Exchange::ImportFrame::LineAfterNext(lines_, true);
+          return then && CgatsText::FieldCount(*then) - 1 == 2 && Exchange::WholeNumber(Field(*then, 1), next) &&
+                 next > wavelength;
+        }
+        return afterFields == 2 && Exchange::WholeNumber(Field(after, 1), next) && next > wavelength;
       };
       const bool pairJoined = v5_ && nmPos_ >= 1 && Exchange::WholeNumber(joinedId, wavelength) &&
                               (Exchange::FieldNumber(Field(line, 3), value) || wavelengthJoined());
