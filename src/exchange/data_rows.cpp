@@ -1524,6 +1524,14 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
     if (!RunsOnValue(value, number)) return -1;
     return (value.data() - run.constData()) + value.size() - number.size();
   };
+  // Where a line break parted the running number after `after`, its rest
+  // leading the run's line after line i, the line right after it in the
+  // file: the digits before that rest, or none.
+  const auto partedHead = [&](std::size_t i, double after) -> QString {
+    if (i + 1 >= runLines_.size() || runLines_[i + 1].sure || runLines_[i + 1].line != runLines_[i].line + 1)
+      return {};
+    return HeadBeforeTail(FirstWord(runLines_[i + 1].In(run)), after + 1);
+  };
   // The fields of the run's lines before line i from its row's first line
   // (the run's first, or the last a row begins at for sure).
   std::int64_t rowBefore = 0;
@@ -1554,30 +1562,22 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
     const bool numberLeads = Numbered() && RunningNumber(FirstWord(r.In(run)), own);
     const double numberBefore = numberLeads && own > runNumber_ ? own : runNumber_;
     if (r.fields == need && i + 1 < runLines_.size() && !r.words && Numbered() && !runLines_[i + 1].sure &&
-        !runLines_[i + 1].words && !NumberLed(FirstWord(runLines_[i + 1].In(run))) && RunNumbered() &&
-        numberBefore + 1 < nextNumber) [[unlikely]] {
+        RunNumbered() && numberBefore + 1 < nextNumber) [[unlikely]] {
       // A row's line that holds its fields, and the lines after it the rest
       // of a row that lacks its running number (no number leads them, where
       // a row's second field stands): the next running number may run on
-      // its last value, the line end between them lost. The row begins
-      // inside that value; the reading of the run tells which holds.
-      const CgatsText::SplitRow fieldsOf(r.In(run), sep);
-      if (const qsizetype inside = fusedNumber(fieldsOf(need), numberBefore); inside >= 0) {
-        RunLine& right = part(i, inside, inside, r.fields, 1);
-        right.sure = true;
-        right.startsOpen = false;
-        continue;
-      }
-    }
-    if (r.fields == need && i + 1 < runLines_.size() && !r.words && Numbered() && !runLines_[i + 1].sure &&
-        runLines_[i + 1].line == r.line + 1 && RunNumbered() && numberBefore + 1 < nextNumber) [[unlikely]] {
-      // The same where a line break then parted that number: its head ends
-      // the value, its rest leads the next line (SureStart).
+      // its last value, the line end between them lost. (Or a line break
+      // then parted that number: its head ends the value, its rest leads
+      // the next line; SureStart.) The row begins inside that value; the
+      // reading of the run tells which holds.
       const CgatsText::SplitRow fieldsOf(r.In(run), sep);
       const QStringView value = fieldsOf(need);
-      if (const QString head = HeadBeforeTail(FirstWord(runLines_[i + 1].In(run)), numberBefore + 1);
-          !head.isEmpty() && RunsOnValue(value, head)) {
-        const qsizetype inside = (value.data() - run.constData()) + value.size() - head.size();
+      qsizetype inside = -1;
+      if (!runLines_[i + 1].words && !NumberLed(FirstWord(runLines_[i + 1].In(run))))
+        inside = fusedNumber(value, numberBefore);
+      else if (const QString head = partedHead(i, numberBefore); !head.isEmpty() && RunsOnValue(value, head))
+        inside = (value.data() - run.constData()) + value.size() - head.size();
+      if (inside >= 0) {
         RunLine& right = part(i, inside, inside, r.fields, 1);
         right.sure = true;
         right.startsOpen = false;
@@ -1651,9 +1651,8 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       }
       // (Or, the line's last field there, its head, the rest leading the
       // next line: a line break parted it.)
-      if (at == 0 && r.fields > need - b && r.fields <= need + 2 - b && i + 1 < runLines_.size() &&
-          runLines_[i + 1].line == r.line + 1 && !runLines_[i + 1].sure) {
-        const QString head = HeadBeforeTail(FirstWord(runLines_[i + 1].In(run)), from + 1);
+      if (at == 0 && r.fields > need - b && r.fields <= need + 2 - b) {
+        const QString head = partedHead(i, from);
         if (!head.isEmpty() && fields(r.fields) == head) at = r.fields;
       }
       // Or a row's last value that the next running number runs on (the
