@@ -289,19 +289,16 @@ class Reader {
       // Or its value alone on the line after, a line break inside the pair,
       // and that pair on the line after that.)
       const auto wavelengthJoined = [&] {
-        // (A converted line of a pair whose wavelength rises from it.)
-        const auto risingPair = [&](const QString& l) {
-          double next = 0;
-          return CgatsText::FieldCount(l) - 1 == 2 && Exchange::WholeNumber(Field(l, 1), next) && next > wavelength;
-        };
+        double next = 0;
         if (CgatsText::FieldCount(line) - 2 != 1 || lines_.AtEnd()) return false;
         const QString after = ConvertLine(lines_.NextLine());
-        double alone = 0;
-        if (CgatsText::FieldCount(after) - 1 == 1 && Exchange::FieldNumber(Field(after, 1), alone)) [[unlikely]] {
+        const std::int64_t afterFields = CgatsText::FieldCount(after) - 1;
+        if (afterFields == 1 && Exchange::FieldNumber(Field(after, 1), next)) [[unlikely]] {
           const std::optional<QString> then = Exchange::ImportFrame::LineAfterNext(lines_, true);
-          return then && risingPair(*then);
+          return then && CgatsText::FieldCount(*then) - 1 == 2 && Exchange::WholeNumber(Field(*then, 1), next) &&
+                 next > wavelength;
         }
-        return risingPair(after);
+        return afterFields == 2 && Exchange::WholeNumber(Field(after, 1), next) && next > wavelength;
       };
       const bool pairJoined = v5_ && nmPos_ >= 1 && Exchange::WholeNumber(joinedId, wavelength) &&
                               (Exchange::FieldNumber(Field(line, 3), value) || wavelengthJoined());
@@ -348,11 +345,6 @@ class Reader {
         // made the count tell it whole a pair early); the next row's
         // wavelengths begin lower.
         double lastNm = -1, beforeNm = -1;
-        // Whether a wavelength is written with fewer digits than the row's
-        // last: the rest of one whose head a line break parted.
-        const auto shorterThanLast = [&](QStringView lead) {
-          return lead.size() < QString::number(static_cast<qint64>(lastNm)).size();
-        };
         const auto stepOn = [&](QStringView lead, std::int64_t fields) {
           double nm = 0;
           return v5_ && nmPos_ >= 1 && fields == 2 && beforeNm >= 0 && Exchange::WholeNumber(lead, nm) &&
@@ -456,14 +448,14 @@ class Reader {
               ((afterWords && have + fields > expectedFields_ && !stepOn(lead, fields)) ||
                (v5_ && nmPos_ >= 1 && fields == 2 && lastNm >= 0 && Exchange::WholeNumber(lead, backNm) &&
                 backNm <= lastNm &&
-                (afterWords || !shorterThanLast(lead)))))
+                (afterWords || lead.size() >= QString::number(static_cast<qint64>(lastNm)).size()))))
             break;
           // (A pair whose wavelength is below the row's last and shorter
           // than it holds a wavelength's rest, its head on the line before
           // (41, then 0 and its value): it tells no wavelength of the row.)
           double nm = 0;
           if (!open && fields >= 2 && Exchange::WholeNumber(lead, nm) &&
-              !(lastNm >= 0 && nm <= lastNm && shorterThanLast(lead))) {
+              !(lastNm >= 0 && nm <= lastNm && lead.size() < QString::number(static_cast<qint64>(lastNm)).size())) {
             beforeNm = lastNm;
             lastNm = nm;
           }
