@@ -1088,6 +1088,10 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // rows of the block after it alone.
   int formatAfterEnd = R;
   bool setsAfterEnd = false;
+  // CGATS.17 adds up every NUMBER_OF_SETS it meets where no block is open
+  // (its set total): a count put in among rows its block lost stands in the
+  // header, so the first END_DATA comes after that many more.
+  std::int64_t setsAtEnd = announced;
   if (s.endMark && s.layout != Layout::Socs) {
     bool begun = false, in = false;
     int blocks = 0;
@@ -1105,6 +1109,10 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
         in = false;
         if (!blockEnd) blockEnd = static_cast<std::int64_t>(i + 1);
         continue;
+      }
+      if (s.layout == Layout::Cgats && l.foreign && !in && blockEnd == 0 && first.toUpper() == "NUMBER_OF_SETS") {
+        const QList<QByteArray> f = l.text.trimmed().split('\t');
+        setsAtEnd += f.size() > 1 ? static_cast<std::int64_t>(f[1].toDouble()) : 0;
       }
       if (l.foreign && !in && blockEnd > 0) {
         if (first.toUpper() == "BEGIN_DATA_FORMAT" && formatAfterEnd == R) formatAfterEnd = -1;
@@ -1591,10 +1599,10 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     const std::int64_t n = m.captured(1).toLongLong();
     // (An END_DATA of the first block comes after that block's rows; one of
     // a block after it, after the rows of the blocks up to it.)
-    if (n > held || n < (setsAfterEnd ? 0 : firstHeld - joins) || m.captured(2).toLongLong() != announced)
+    if (n > held || n < (setsAfterEnd ? 0 : firstHeld - joins) || m.captured(2).toLongLong() != setsAtEnd)
       bad.push_back("says \"after " + m.captured(1).toStdString() + " of the " + m.captured(2).toStdString() +
                     "\" where the block holds " + std::to_string(held) + " rows and NUMBER_OF_SETS announces " +
-                    std::to_string(announced));
+                    std::to_string(setsAtEnd));
   }
   // "the N rows on lines A to B after it": N rows of the file stand there.
   static const QRegularExpression kOutside(QStringLiteral("the (\\d+) rows on lines (\\d+) to (\\d+) after it"));
