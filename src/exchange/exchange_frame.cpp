@@ -807,7 +807,18 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
         };
         if (next.first(word).compare(QLatin1StringView("END_DATA_FORMAT"), Qt::CaseInsensitive) != 0) skipField();
         if (CgatsText::FirstFieldIs(rest, QLatin1String("BEGIN_DATA"))) skipField();
-        if (rest.startsWith(u'"')) rowOnFormatEnd_ = in.LineNumber() + 1;
+        // A whole row there is said at once, as one after a keyword's value
+        // is (above): the line after it begins what it begins, a row of its
+        // own or a line of words, and is no rest of this one.
+        if (rest.startsWith(u'"') &&
+            CgatsText::FieldCount(CgatsText::ConvertLine(rest.toString()), sep) >= outsideLayout_->fields) {
+          DataRows::RowsPast past;
+          past.rows = 1;
+          past.from = past.to = past.lastFrom = in.LineNumber() + 1;
+          NoteRowsOutside(path, past);
+        } else if (rest.startsWith(u'"')) {
+          rowOnFormatEnd_ = in.LineNumber() + 1;
+        }
       }
       return false;
     }
