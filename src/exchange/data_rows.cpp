@@ -3889,6 +3889,7 @@ void DataRows::NoteReadOn() {
     if (!firstPast && rowsQuoted_ && !countGiven_ && !row.fields(1).startsWith(u'"')) [[unlikely]] {
       past.to = row.lastLine;
       past.lastWhole = row.whole;
+      past.lastFields += row.Count();
       before = held_.empty() ? in_.LineNumber() : row.lastLine;
       continue;
     }
@@ -3928,6 +3929,7 @@ void DataRows::NoteReadOn() {
     past.to = row.lastLine;
     past.lastFrom = row.firstLine;
     past.lastWhole = row.whole;
+    past.lastFields = row.Count();
     past.lastAfterOnLine = row.afterRowOnLine;
     past.lastWholeByCount = rowsQuoted_ && row.whole && row.lineStarts.size() > 1 && WholeOnlyByCount(row, 0);
     before = held_.empty() ? in_.LineNumber() : row.lastLine;
@@ -3990,6 +3992,10 @@ void DataRows::NoteReadOn() {
   const RowsPast past = PastRows();
   if (past.rows > 0 && !countSays)
     f_.NoteRowsUnread(path_, past.rows, announced_ + before_, past.from, past.to, announced_ == 0);
+  // (The last of them short, END_DATA after it: the lines after END_DATA
+  // that hold its rest are none of the rows outside, as where the block's
+  // last row handed out was cut.)
+  if (past.rows > 0 && !past.lastWhole) lastShort_ = past.lastFields;
   noteOutside();
 }
 

@@ -332,6 +332,8 @@ class DataRows {
     // the row before it (or 0).
     std::int64_t lastFrom = 0, toBefore = 0;
     bool lastWhole = true;
+    // The fields the last row holds (with the lines counted with it).
+    std::int64_t lastFields = 0;
     // Whether the last row begins inside its first line, after the fields
     // of a row before it there (or of the rest of a row END_DATA cut).
     bool lastAfterOnLine = false;

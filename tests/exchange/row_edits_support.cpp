@@ -1604,15 +1604,21 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
                     "\" where the block holds " + std::to_string(held) + " rows and NUMBER_OF_SETS announces " +
                     std::to_string(setsAtEnd));
   }
-  // "the N rows on lines A to B after it": N rows of the file stand there.
-  static const QRegularExpression kOutside(QStringLiteral("the (\\d+) rows on lines (\\d+) to (\\d+) after it"));
+  // "the N rows on lines A to B after it", or "... stand outside any data
+  // block": N rows of the file stand there.
+  static const QRegularExpression kOutside(
+      QStringLiteral("the (\\d+) rows on lines (\\d+) to (\\d+)(?: after it|(?:, after END_DATA on line \\d+,)? stand outside)"));
   for (auto it = kOutside.globalMatch(said); it.hasNext();) {
     const auto m = it.next();
     const std::int64_t from = m.captured(2).toLongLong(), to = m.captured(3).toLongLong();
-    std::int64_t there = 0;
+    std::int64_t there = 0, joined = 0;
     for (int r = 0; r < R; ++r)
       if (!rowLines[r].empty() && rowLines[r].front() >= from && rowLines[r].front() <= to) ++there;
-    if (there != m.captured(1).toLongLong())
+    // (Two rows an edit put on one line may be told as one.)
+    for (std::int64_t n = from; n <= to && n <= static_cast<std::int64_t>(e.lines.size()); ++n)
+      joined += e.lines[n - 1].rows.size() > 1 ? static_cast<std::int64_t>(e.lines[n - 1].rows.size()) - 1 : 0;
+    const std::int64_t told = m.captured(1).toLongLong();
+    if (told > there || told < there - joined)
       bad.push_back("says " + m.captured(1).toStdString() + " rows stand on lines " + std::to_string(from) + " to " +
                     std::to_string(to) + "; " + std::to_string(there) + " do");
   }
