@@ -1209,10 +1209,11 @@ bool DataRows::Gather(DataRow& row) {
       // goes back to the line ahead. (Looked for once a block.) Rows that an
       // early END_DATA leaves outside the block are written as the block's,
       // and tell as well, up to a keyword line after it (which may begin
-      // another block of other rows); where rows past it are counted, that
-      // END_DATA is behind, and the next ends them.
+      // another block of other rows), also where the block's rows are
+      // counted unread (no count announced them); where rows past it are
+      // counted, that END_DATA is behind, and the next ends them.
       quotesLookedFor_ = true;
-      LookFurtherOn(true, !counting_, [this](const QString&, const Line& l) {
+      LookFurtherOn(true, !endDataPassed_, [this](const QString&, const Line& l) {
         // (Only a quote mark tells there: a line of pairs a field put in
         // on holds as many fields as a row's identifiers unquoted.)
         if (!l.noRow && (l.quoted || (!l.asItStands && l.text.startsWith(QLatin1Char('"')))))
