@@ -1614,11 +1614,17 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     std::int64_t there = 0, joined = 0;
     for (int r = 0; r < R; ++r)
       if (!rowLines[r].empty() && rowLines[r].front() >= from && rowLines[r].front() <= to) ++there;
-    // (Two rows an edit put on one line may be told as one.)
-    for (std::int64_t n = from; n <= to && n <= static_cast<std::int64_t>(e.lines.size()); ++n)
-      joined += e.lines[n - 1].rows.size() > 1 ? static_cast<std::int64_t>(e.lines[n - 1].rows.size()) - 1 : 0;
+    // (Two rows an edit put on one line may be told as one; a line put in,
+    // or one of a header an edit touched, may be told as a row, as it may
+    // be named as one left out.)
+    std::int64_t foreign = 0;
+    for (std::int64_t n = from; n <= to && n <= static_cast<std::int64_t>(e.lines.size()); ++n) {
+      const Line& l = e.lines[n - 1];
+      joined += l.rows.size() > 1 ? static_cast<std::int64_t>(l.rows.size()) - 1 : 0;
+      foreign += l.rows.empty() && (l.foreign || e.headerTouched) ? 1 : 0;
+    }
     const std::int64_t told = m.captured(1).toLongLong();
-    if (told > there || told < there - joined)
+    if (told > there + foreign || told < there - joined)
       bad.push_back("says " + m.captured(1).toStdString() + " rows stand on lines " + std::to_string(from) + " to " +
                     std::to_string(to) + "; " + std::to_string(there) + " do");
   }
