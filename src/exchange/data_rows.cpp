@@ -3949,6 +3949,11 @@ void DataRows::NoteReadOn() {
     in_.BackTo(before);
     aheadLine_ = -1;
   }
+  // (The last row outside a block short of its fields, END_DATA or a
+  // keyword line after it, which ended the count: the rows after that line,
+  // counted anew, begin past its rest.)
+  if (all && past.rows > 0 && !past.lastWhole && !in_.AtEnd() && (Ahead().endData || Ahead().keyword)) [[unlikely]]
+    f_.RowCutOutside(in_.LineNumber() + 1, past.lastFields);
   return past;
 }
 

@@ -830,6 +830,8 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
   if (outsideMisses_ >= kLooks) return false;
   DataRows rows(*this, in, path, *outsideLayout_, 0);
   rows.OutsideBlocks();
+  if (cutOutsideEnd_ > 0 && in.LineNumber() == cutOutsideEnd_) rows.AfterShortRow(cutOutsideFields_);
+  cutOutsideEnd_ = 0;
   DataRows::RowsPast past = rows.PastRows(true);
   if (past.rows == 0) {
     ++outsideMisses_;

@@ -336,6 +336,14 @@ class ImportFrame {
   // Notes the whole rows that stand after a block's END_DATA, outside any
   // data block (DataRows::PastEndData): unread, said with their lines.
   void NoteRowsOutside(const QString& path, const DataRows::RowsPast& past);
+  // The rows outside a block that DataRows just counted end with one short
+  // of its fields, `fields`, and END_DATA on line `endLine` after it: the
+  // lines right after that END_DATA that hold its rest are no row of their
+  // own (PassRowsOutside).
+  void RowCutOutside(std::int64_t endLine, std::int64_t fields) {
+    cutOutsideEnd_ = endLine;
+    cutOutsideFields_ = fields;
+  }
   // The rows NoteRowsOutside said so far: rows of the file, unread, none of
   // them missing.
   std::int64_t RowsSaidOutside() const { return rowsSaidOutside_; }
@@ -456,6 +464,7 @@ class ImportFrame {
   // The keyword line that goes on with a row's quoted identifiers (its line
   // end lost), where PassRowsOutside just saw one, or 0.
   std::int64_t rowOnFormatEnd_ = 0;
+  std::int64_t cutOutsideEnd_ = 0, cutOutsideFields_ = 0;  // RowCutOutside
   QString noRowPath_;
   // Keyword lines inside data blocks: how many, and the first.
   std::int64_t keywordLines_ = 0, keywordLine_ = 0;
