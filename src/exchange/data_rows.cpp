@@ -3200,8 +3200,12 @@ void DataRows::ReadRun(DataRow& row) {
         // rest of a value on the line before it: a line a row's reading
         // glues on begins none in the other alike. Where each glues on the
         // line the other's last row begins with, that tells neither.)
+        // (But not where the other's last row begins with the running number
+        // that runs on, and this one's keeps none: "3" after a row of number
+        // 2 is that row's number, not the rest of a sign or value before it.)
+        const bool numberKept = Numbered() && !std::isfinite(rowNumber) && lastNumber[k] > lastNumber[from[k]];
         const bool restBefore = from[k] < a && from[a] < from[k] && GluedAt(glueOf[a], from[k] - 1 - from[a]) &&
-                                !GluedAt(glueOf[k], a - 1 - from[k]);
+                                !GluedAt(glueOf[k], a - 1 - from[k]) && !numberKept;
         // (Nor, where rows begin with a running number, one whose rows
         // number higher than the other's, where that one's last row keeps
         // its own: the rows after it must number above its last, and a row
