@@ -208,7 +208,15 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
             nextFirst.compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0 ||
             Exchange::WholeNumber(nextFirst, number))
           return false;
-        return CgatsText::FieldCount(next) - 1 < std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
+        // (Nor where the line after holds a row but its running number, its
+        // values where they stand then: a row that lost its number alone,
+        // the name a word before it.)
+        const std::int64_t need = std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
+        const std::int64_t nextFields = CgatsText::FieldCount(next) - 1;
+        double value = 0;
+        if (nextFields == need - 1 && firstColumn > 1 && Exchange::FieldNumber(Field(next, firstColumn - 1), value))
+          return false;
+        return nextFields < need;
       };
       if ((joinedFields >= std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1) && !wordsOnly) ||
           (firstColumn > 0 && joinedFields >= firstColumn &&
