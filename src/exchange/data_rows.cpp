@@ -3858,8 +3858,8 @@ void DataRows::NoteReadOn() {
         if (!all && (hashLine || keywordLine || (wordLine && announced_ == 0)) && row.firstLine == row.lastLine &&
             (held_.empty() ? !in_.AtEnd() && (Ahead().whole || (rowsQuoted_ && Ahead().quoted)) && !Ahead().endData &&
                                  !Ahead().keyword
-                           : (held_.front().whole || (rowsQuoted_ && layout_.wavelengthField > 0 &&
-                                                      NumberLed(held_.front().fields(1)))) &&
+                           : (held_.front().whole || held_.front().InDoubt() ||
+                              (rowsQuoted_ && layout_.wavelengthField > 0 && NumberLed(held_.front().fields(1)))) &&
                                  held_.front().firstLine == row.lastLine + 1)) [[unlikely]] {
           if (keywordLine)
             f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
