@@ -386,6 +386,32 @@ class Reader {
           // rest of the value before it wherever in the row: no wavelength
           // nor identifier begins so, and counted as a field it would end
           // the row a line early.)
+          // (Not a wavelength alone that the pairs after it rise from a
+          // step at a time, as many as a row's pairs with it: the next row's
+          // first, its identifier line and its value lost.)
+          const auto beginsPairs = [&] {
+            double from = 0;
+            if (!v5_ || nmPos_ < 1 || fields != 1 || !Exchange::WholeNumber(lead, from)) return false;
+            const std::int64_t pairs = (expectedFields_ - nmPos_ + 1) / 2;
+            const std::int64_t here = lines_.LineNumber();
+            lines_.Skip();
+            std::int64_t seen = 1;
+            double step = 0;
+            for (; seen < pairs && !lines_.AtEnd(); ++seen) {
+              const QString pair = ConvertLine(lines_.NextLine());
+              double nm = 0, value = 0;
+              if (CgatsText::FieldCount(pair) - 1 != 2 || !Exchange::WholeNumber(Field(pair, 1), nm) ||
+                  !Exchange::FieldNumber(Field(pair, 2), value) || nm <= from || (step > 0 && nm - from != step))
+                break;
+              step = nm - from;
+              from = nm;
+              lines_.Skip();
+            }
+            lines_.BackTo(here);
+            return seen == pairs;
+          };
+          if (lowPiece && beginsPairs()) [[unlikely]]
+            break;
           if ((holds && !pairOn) ||
               (!open && rest && (lead.startsWith(u'.') || lead.startsWith(u',') || lowPiece))) [[unlikely]] {
             lastValue += lead;
