@@ -3953,10 +3953,11 @@ void DataRows::NoteReadOn() {
     in_.BackTo(before);
     aheadLine_ = -1;
   }
-  // (The last row outside a block short of its fields, END_DATA or a
-  // keyword line after it, which ended the count: the rows after that line,
-  // counted anew, begin past its rest.)
-  if (all && past.rows > 0 && !past.lastWhole && !in_.AtEnd() && (Ahead().endData || Ahead().keyword)) [[unlikely]]
+  // (The last row outside a block short of its fields, or whole only by a
+  // line that is none of its own, END_DATA or a keyword line after it,
+  // which ended the count: the rows after that line, counted anew, begin
+  // past its rest.)
+  if (all && past.rows > 0 && past.LastLacksFields() && !in_.AtEnd() && (Ahead().endData || Ahead().keyword)) [[unlikely]]
     f_.RowCutOutside(in_.LineNumber() + 1, past.lastFields);
   return past;
 }
@@ -4002,10 +4003,11 @@ void DataRows::NoteReadOn() {
   const RowsPast past = PastRows();
   if (past.rows > 0 && !countSays)
     f_.NoteRowsUnread(path_, past.rows, announced_ + before_, past.from, past.to, announced_ == 0);
-  // (The last of them short, END_DATA after it: the lines after END_DATA
-  // that hold its rest are none of the rows outside, as where the block's
-  // last row handed out was cut.)
-  if (past.rows > 0 && !past.lastWhole) lastShort_ = past.lastFields;
+  // (The last of them short, or whole only by a line that is none of its
+  // own, END_DATA after it: the lines after END_DATA that hold its rest are
+  // none of the rows outside, as where the block's last row handed out was
+  // cut.)
+  if (past.rows > 0 && past.LastLacksFields()) lastShort_ = past.lastFields;
   noteOutside();
 }
 
