@@ -357,7 +357,10 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     const bool nextHead = number >= 0 && FieldNumber(first, v) && v == number + 1 &&
                           (have >= need || over > 0 ||
                            (count >= 2 && valueAt(have + 1) && !NumberLed(CgatsText::TrimBlanksTabs(fields(2)))));
-    bool rest = count < need && over >= -1 && over <= 1 && !nextHead;
+    // (Where rows are numbered, a line that begins with no whole number is
+    // no whole row by itself, whatever its count: a name's rest too.)
+    const bool noRowByItself = count < need || (numbered && !WholeNumber(first, v));
+    bool rest = noRowByItself && over >= -1 && over <= 1 && !nextHead;
     // (Nor is a whole number alone on its line where a word begins the line
     // after it: a row's running number, its name and values on the lines
     // after it. A value's rest is followed by the next row, which begins
