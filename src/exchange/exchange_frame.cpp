@@ -744,8 +744,10 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
   // A keyword line is none: a line that begins otherwise may be a row (a
   // quoted identifier, a number, a name), which only the layout's reading
   // tells.
-  const std::int64_t rowOnFormatEnd = std::exchange(rowOnFormatEnd_, 0);
+  // (A blank or "#" line between a row's head on a keyword line and its
+  // rest keeps the two together.)
   if (next.isEmpty() || next.front() == u'#') return false;
+  const std::int64_t rowOnFormatEnd = std::exchange(rowOnFormatEnd_, 0);
   if (next.front().isLetter()) {
     qsizetype word = 0;
     while (word < next.size() && next[word] != u'\t' && next[word] != u' ') ++word;
@@ -783,11 +785,15 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
         return !first.isEmpty() && first.front().isLetter() && outsideLayout_->numbersFrom > 1 &&
                FieldNumber(CgatsText::Field(after, outsideLayout_->numbersFrom, sep), v);
       };
-      if (!opens && !after.isEmpty() && CgatsText::FieldCount(after, sep) >= outsideLayout_->fields && rowHead()) {
+      // (A row that stands on this line alone, outside every block.)
+      const auto sayRowHere = [&] {
         DataRows::RowsPast past;
         past.rows = 1;
         past.from = past.to = past.lastFrom = in.LineNumber() + 1;
         NoteRowsOutside(path, past);
+      };
+      if (!opens && !after.isEmpty() && CgatsText::FieldCount(after, sep) >= outsideLayout_->fields && rowHead()) {
+        sayRowHere();
       } else if (!opens && !after.isEmpty() && !outsideLayout_->quoteBeginsRow && rowHead()) [[unlikely]] {
         // A row's head there, short of its fields, whose rest the line after
         // it holds (a line break inside the row, or inside a value of it):
@@ -795,8 +801,14 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
         if (const std::optional<QString> line2 = LineAfterNext(in, !cells)) {
           const QString rest = CgatsText::TrimBlanksTabs(*line2);
           const std::int64_t have = CgatsText::FieldCount(after, sep) + CgatsText::FieldCount(rest, sep);
-          if (!rest.isEmpty() && NumberLed(rest) && (have == outsideLayout_->fields || have == outsideLayout_->fields + 1))
+          if (!rest.isEmpty() && NumberLed(rest) && (have == outsideLayout_->fields || have == outsideLayout_->fields + 1)) {
             rowOnFormatEnd_ = in.LineNumber() + 1;
+          } else if (outsideLayout_->firstIsNumber && !rest.isEmpty() && NumberLed(rest)) {
+            // (Where rows begin with a running number and the line after
+            // begins one of its own, the row's head is a row by itself, short
+            // of its fields, and said so.)
+            sayRowHere();
+          }
         }
       } else if (!opens && outsideLayout_->quoteBeginsRow) {
         // Where rows begin with a quoted identifier, one after the keyword's
@@ -815,10 +827,7 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
         // own or a line of words, and is no rest of this one.
         if (rest.startsWith(u'"') &&
             CgatsText::FieldCount(CgatsText::ConvertLine(rest.toString()), sep) >= outsideLayout_->fields) {
-          DataRows::RowsPast past;
-          past.rows = 1;
-          past.from = past.to = past.lastFrom = in.LineNumber() + 1;
-          NoteRowsOutside(path, past);
+          sayRowHere();
         } else if (rest.startsWith(u'"')) {
           rowOnFormatEnd_ = in.LineNumber() + 1;
         }
@@ -838,9 +847,13 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
   DataRows::RowsPast past = rows.PastRows(true);
   if (past.rows == 0) {
     ++outsideMisses_;
+    // (A line of words between a row's head on a keyword line and the rest
+    // of that row is passed over: the rest still goes with the head.)
+    rowOnFormatEnd_ = rowOnFormatEnd;
     return false;
   }
-  if (rowOnFormatEnd > 0 && past.from == rowOnFormatEnd + 1) past.from = rowOnFormatEnd;
+  // (Lines passed over between, a line of words, are none of its.)
+  if (rowOnFormatEnd > 0 && past.from > rowOnFormatEnd) past.from = rowOnFormatEnd;
   // Where rows begin with a quoted identifier, a row short of its fields
   // right before BEGIN_DATA, with a line after it that begins no row, goes
   // on past it: the block is read from that row's first line, BEGIN_DATA a
