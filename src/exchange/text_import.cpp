@@ -337,6 +337,20 @@ class Reader {
           return digits > 0 && points <= 1;
         };
         QString lastValue = lastField(line);
+        // (The line may go on past the joined row's fields with the next
+        // row's quoted identifier, the line end between them lost: the
+        // joined row, whole there, is named alone, and the lines after go on
+        // with that row, named by this line as well.)
+        if (!pairJoined && !open && have > expectedFields_ && expectedFields_ >= 1) [[unlikely]] {
+          const QStringView nextId = Field(line, expectedFields_ + 2);
+          if (nextId.startsWith(u'"')) {
+            f_.LeaveOutOnBeginData(*joined, at, at);
+            ++made_;
+            joined = Exchange::ImportFrame::NewSpecimen();
+            joined->Id1 = Identifier(nextId);
+            have -= expectedFields_;
+          }
+        }
         // Lines of words were passed over since the row's last line.
         bool afterWords = false;
         // The wavelengths of the row's last two pair lines: once the row
