@@ -299,10 +299,13 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         double joinedValue = 0;
         // (Its running number alone begins one, as the export numbers its
         // rows: its other fields may stand on the lines after.)
-        if (formatFields > 0 && (joinedFields >= formatFields ||
-                                 (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)) ||
-                                 (joinedFields >= 1 && Exchange::WholeNumber(Field(line, 2), joinedValue)))) {
-          rowsRead += LeaveOutJoinedRows(f, in, line, joinedFields, formatFields, first);
+        // (Where the format section was lost, NUMBER_OF_FIELDS tells a
+        // row's fields.)
+        const std::int64_t rowFields = formatFields > 0 ? formatFields : declaredFields;
+        if (rowFields > 0 && (joinedFields >= rowFields ||
+                              (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)) ||
+                              (joinedFields >= 1 && Exchange::WholeNumber(Field(line, 2), joinedValue)))) {
+          rowsRead += LeaveOutJoinedRows(f, in, line, joinedFields, rowFields, first);
         }
         blockMet = true;
         auto layout = rowLayout();
