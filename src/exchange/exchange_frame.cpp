@@ -801,7 +801,11 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
         if (const std::optional<QString> line2 = LineAfterNext(in, !cells)) {
           const QString rest = CgatsText::TrimBlanksTabs(*line2);
           const std::int64_t have = CgatsText::FieldCount(after, sep) + CgatsText::FieldCount(rest, sep);
-          if (!rest.isEmpty() && NumberLed(rest) && (have == outsideLayout_->fields || have == outsideLayout_->fields + 1)) {
+          // (Or, where the head ends inside a quoted name, its rest.)
+          const QString lastHead = CgatsText::TrimBlanksTabs(after.section(sep, -1));
+          const bool quoteOpen = lastHead.startsWith(u'"') && (lastHead.size() == 1 || !lastHead.endsWith(u'"'));
+          if (!rest.isEmpty() && (NumberLed(rest) || quoteOpen) &&
+              (have == outsideLayout_->fields || have == outsideLayout_->fields + 1)) {
             rowOnFormatEnd_ = in.LineNumber() + 1;
           } else if (outsideLayout_->firstIsNumber && !rest.isEmpty() && NumberLed(rest)) {
             // (Where rows begin with a running number and the line after
