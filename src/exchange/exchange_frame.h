@@ -336,10 +336,10 @@ class ImportFrame {
   // Notes the whole rows that stand after a block's END_DATA, outside any
   // data block (DataRows::PastEndData): unread, said with their lines.
   void NoteRowsOutside(const QString& path, const DataRows::RowsPast& past);
-  // The rows outside a block that DataRows just counted end with one short
-  // of its fields, `fields`, and END_DATA on line `endLine` after it: the
-  // lines right after that END_DATA that hold its rest are no row of their
-  // own (PassRowsOutside).
+  // The rows outside a block that DataRows just counted end with one that
+  // lacks fields of its own (`fields` counted), and END_DATA or a keyword
+  // line on line `endLine` after it: the lines right after that line that
+  // hold its rest are no row of their own (PassRowsOutside).
   void RowCutOutside(std::int64_t endLine, std::int64_t fields) {
     cutOutsideEnd_ = endLine;
     cutOutsideFields_ = fields;

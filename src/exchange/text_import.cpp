@@ -396,10 +396,6 @@ class Reader {
                                 Exchange::WholeNumber(lead, pieceNm) && pieceNm <= lastNm;
           const bool pairOn = holds && !rest && stepOn(lead, fields);
           if (holds && !rest && (!pairOn || have > expectedFields_)) break;
-          // (So is a line of one piece that begins with a decimal point, the
-          // rest of the value before it wherever in the row: no wavelength
-          // nor identifier begins so, and counted as a field it would end
-          // the row a line early.)
           // (Not a wavelength alone that the pairs after it rise from a
           // step at a time, as many as a row's pairs with it: the next row's
           // first, its identifier line and its value lost.)
@@ -426,6 +422,10 @@ class Reader {
           };
           if (lowPiece && beginsPairs()) [[unlikely]]
             break;
+          // (So is a line of one piece that begins with a decimal point, the
+          // rest of the value before it wherever in the row: no wavelength
+          // nor identifier begins so, and counted as a field it would end
+          // the row a line early.)
           if ((holds && !pairOn) ||
               (!open && rest && (lead.startsWith(u'.') || lead.startsWith(u',') || lowPiece))) [[unlikely]] {
             lastValue += lead;
