@@ -195,6 +195,13 @@ class Reader {
       if (v5_ && nmPos_ >= 1) {
         layout.wavelengthField = nmPos_;
         layout.wavelengths = (expectedFields_ - nmPos_ + 1) / 2;
+      } else if (v5_ && !formatMet_ && expectedFields_ >= 5 && (expectedFields_ - 3) % 2 == 0) [[unlikely]] {
+        // Where the format section was lost, the rows are still laid out as
+        // the version's writer lays them (three identifiers, then pairs):
+        // they are gathered, and counted, by that, though none is read.
+        layout.identifiers = 3;
+        layout.wavelengthField = 4;
+        layout.wavelengths = (expectedFields_ - 3) / 2;
       }
       // A version-3 row's fields after its identifiers are its sampling and
       // its values, each a number: a line of words there (the product line,
