@@ -1314,7 +1314,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     }
     if (past.count(r) || heading.count(r) || !holdsValues[r]) continue;
     if (outside.count(r) || (later.count(r) && !e.touched.count(r))) {
-      if (!linesOf(rowLines[r].front()))
+      // (A later block's row read on and left out may be one of those the
+      // message counts past the ones it names.)
+      if (!linesOf(rowLines[r].front()) && !(later.count(r) && more > 0 && more--))
         bad.push_back("left " + rowText(r) +
                       (outside.count(r) ? ", after the block's END_DATA," : ", in a data block after the first,") +
                       " unread without naming its lines");
