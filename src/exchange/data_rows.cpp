@@ -3817,9 +3817,12 @@ void DataRows::NoteReadOn() {
       // lost its identifiers alone, every pair of it there, the block's
       // END_DATA, its line end lost, after its last pair or not.)
       const std::int64_t n = row.Count();
-      const bool cutRow = row.Cut() && !(all && rowsQuoted_ && (first.startsWith(u'"') || OnlyIdsLost(row) ||
-                                                                (n >= 1 && IsEndWord(row.fields(n)) &&
-                                                                 OnlyIdsLostIn(row, n - 1))));
+      // (So is one that begins with a running number, where the layout's
+      // rows do.)
+      const bool cutRow =
+          row.Cut() && !(all && ((!rowsQuoted_ && layout_.firstIsNumber && NumberLed(first)) ||
+                                 (rowsQuoted_ && (first.startsWith(u'"') || OnlyIdsLost(row) ||
+                                                  (n >= 1 && IsEndWord(row.fields(n)) && OnlyIdsLostIn(row, n - 1))))));
       // (A keyword alone on its line in quote marks is that keyword, no row
       // of its name: where rows are counted past END_DATA it ends them, as
       // the bare keyword does, and outside a block it is none to say.)
