@@ -3834,9 +3834,14 @@ void DataRows::NoteReadOn() {
       // (Where rows begin with a quoted identifier and hold pairs, a comment
       // line that the pairs of a row after it go on with stood where that
       // row's identifiers had: the row, which lost them, is one of the file.)
+      // (So is one whose pairs END_DATA cut short right after them: a row
+      // that lost its identifiers and the pairs past END_DATA.)
+      const std::int64_t pairsAfter = row.lineStarts.size() >= 2 ? n - (row.lineStarts[1].first - 1) : 0;
       const bool commentForIds =
           row.lineStarts.size() >= 2 &&
-          OnlyIdsLostIn(row, n - (row.lineStarts[1].first - 1), row.lineStarts[1].first);
+          (OnlyIdsLostIn(row, pairsAfter, row.lineStarts[1].first) ||
+           (rowsQuoted_ && layout_.wavelengthField > 0 && pairsAfter >= 2 && pairsAfter % 2 == 0 &&
+            NumberLed(row.fields(row.lineStarts[1].first)) && held_.empty() && !in_.AtEnd() && Ahead().endData));
       if (first.isEmpty() || (first.front() == u'#' && !commentForIds) || cutRow || quotedKeyword ||
           (first.front().isLetter() &&
            ((!marks && !shortRowOfNumbers()) || layout_.wordsEndRows || CgatsText::IsHeaderKeyword(FirstWord(first)) ||
