@@ -3937,7 +3937,11 @@ void DataRows::NoteReadOn() {
         if (words <= fields && WordsPast(QStringView(row.text), row.fields, words)) fields = words - 1;
       }
     }
-    past.rows += rowsQuoted_ || !countGiven_ ? 1 : std::max<std::int64_t>(1, (fields - (perRow < most ? 1 : 0)) / perRow);
+    // (A layout of one field tells no rows apart by count: each of its
+    // lines, whatever it holds, is a row, as where its format was lost.)
+    past.rows += rowsQuoted_ || !countGiven_ || most < 2
+                     ? 1
+                     : std::max<std::int64_t>(1, (fields - (perRow < most ? 1 : 0)) / perRow);
     past.toBefore = firstPast ? 0 : past.to;
     past.to = row.lastLine;
     past.lastFrom = row.firstLine;
