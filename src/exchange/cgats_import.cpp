@@ -165,7 +165,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           // (A quote mark that leads the line may close the quoted text the
           // last field opened: a line break inside a name parted its pieces.)
           const QString head = Field(next, 1);
-          const bool closes = last.startsWith(u'"') && (last.size() == 1 || !last.endsWith(u'"')) &&
+          const bool closes = CgatsText::OpensQuote(last) &&
                               head.endsWith(u'"') && (head.size() == 1 || !head.startsWith(u'"'));
           if (lead.isEmpty() || (lead.startsWith(u'"') && !closes) || lead.startsWith(u'#') || Is(head, "END_DATA"))
             break;

@@ -372,6 +372,10 @@ QString QuotedOrRest(QStringView text) {
   return Unquoted(text, LoneQuote::Keep);
 }
 
+bool OpensQuote(QStringView field) {
+  return field.startsWith(u'"') && (field.size() == 1 || !field.endsWith(u'"'));
+}
+
 QString Field(const QString& text, qsizetype n, QChar sep) {
   if (n < 1) return {};
   qsizetype start = 0;

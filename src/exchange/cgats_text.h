@@ -77,6 +77,10 @@ QString Unquoted(QStringView text, LoneQuote lone);
 // with one, the text after it (a value whose closing quote was lost); empty
 // with none.
 QString QuotedOrRest(QStringView text);
+// Whether a field opens a quote mark it does not close (it begins with one
+// and does not end with another): a line break inside a quoted text parted
+// it, and its rest begins the next line.
+bool OpensQuote(QStringView field);
 
 // Field n (from 1) of a text split at `sep`; empty beyond the last field.
 QString Field(const QString& text, qsizetype n, QChar sep = QLatin1Char('\t'));

@@ -802,8 +802,7 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
           const QString rest = CgatsText::TrimBlanksTabs(*line2);
           const std::int64_t have = CgatsText::FieldCount(after, sep) + CgatsText::FieldCount(rest, sep);
           // (Or, where the head ends inside a quoted name, its rest.)
-          const QString lastHead = CgatsText::TrimBlanksTabs(after.section(sep, -1));
-          const bool quoteOpen = lastHead.startsWith(u'"') && (lastHead.size() == 1 || !lastHead.endsWith(u'"'));
+          const bool quoteOpen = CgatsText::OpensQuote(CgatsText::TrimBlanksTabs(after.section(sep, -1)));
           if (!rest.isEmpty() && (NumberLed(rest) || quoteOpen) &&
               (have == outsideLayout_->fields || have == outsideLayout_->fields + 1)) {
             rowOnFormatEnd_ = in.LineNumber() + 1;

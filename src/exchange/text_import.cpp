@@ -323,7 +323,7 @@ class Reader {
         const auto endsOpen = [](QStringView t) {
           if (t.endsWith(u'\t')) t.chop(1);
           const QStringView last = t.mid(t.lastIndexOf(u'\t') + 1);
-          return last.startsWith(u'"') && (last.size() == 1 || !last.endsWith(u'"'));
+          return CgatsText::OpensQuote(last);
         };
         bool open = endsOpen(line);
         // A converted line's last field, before the TAB that ends it.
@@ -409,7 +409,7 @@ class Reader {
           const auto beginsPairs = [&] {
             double from = 0;
             if (!v5_ || nmPos_ < 1 || fields != 1 || !Exchange::WholeNumber(lead, from)) return false;
-            const std::int64_t pairs = (expectedFields_ - nmPos_ + 1) / 2;
+            const std::int64_t pairs = Layout(true).wavelengths;
             const std::int64_t here = lines_.LineNumber();
             lines_.Skip();
             std::int64_t seen = 1;

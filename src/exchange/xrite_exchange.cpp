@@ -181,6 +181,8 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       // row's are a row short of its fields where they reach its first
       // value, a number; otherwise no row.)
       std::int64_t joinedFields = CgatsText::FieldCount(line) - 2;
+      // A row's fields: the format's, or NUMBER_OF_FIELDS' where it names none.
+      const std::int64_t need = std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
       double joinedValue = 0;
       // (Where rows are numbered, their running number alone begins one: its
       // other fields may stand on the lines after.)
@@ -211,20 +213,18 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         // (Nor where the line after holds a row but its running number, its
         // values where they stand then: a row that lost its number alone,
         // the name a word before it.)
-        const std::int64_t need = std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
         const std::int64_t nextFields = CgatsText::FieldCount(next) - 1;
         double value = 0;
         if (nextFields == need - 1 && firstColumn > 1 && Exchange::FieldNumber(Field(next, firstColumn - 1), value))
           return false;
         return nextFields < need;
       };
-      if ((joinedFields >= std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1) && !wordsOnly) ||
+      if ((joinedFields >= need && !wordsOnly) ||
           (firstColumn > 0 && joinedFields >= firstColumn &&
            Exchange::FieldNumber(Field(line, firstColumn + 1), joinedValue)) ||
           (numbered && joinedFields >= 1 && Exchange::WholeNumber(Field(line, 2), joinedValue)) ||
           nameBegins()) {
         const std::int64_t at = in.LineNumber();
-        const std::int64_t need = std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
         double number = -1;
         if (!numbered || !Exchange::WholeNumber(Field(line, 2), number)) number = -1;
         // The line may hold more rows than one, each a row's fields long and
