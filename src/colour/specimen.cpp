@@ -153,6 +153,7 @@ std::string Specimen::SamplingProblem(std::int64_t start, std::int64_t end, std:
   if (first > end || first > kGridLast) return "its spectrum " + range() + " has no sample between 380 and 780 nm";
   if (span / inc + 1 > capacity)
     return "its spectrum " + range() + " needs more values than the " + std::to_string(capacity) + " a spectrum holds";
+  const std::int64_t holds = static_cast<std::int64_t>(span / inc + 1);
   // Kept, it would give every colour value of a spectrum of zeros.
   if (!ColorModule::GoesOntoGrid(inc))
     return "its step of " + std::to_string(inc) +
@@ -160,6 +161,18 @@ std::string Specimen::SamplingProblem(std::int64_t start, std::int64_t end, std:
   if (inc != 1 && count < kSpragueSamples)
     return "its spectrum " + range() + " has " + std::to_string(count) + " values, too few to interpolate (at least " +
            std::to_string(kSpragueSamples) + ")";
+  // The interpolation places the values from the start by the step and its
+  // last ones back from the end: more values than the range holds (a file
+  // whose wavelength names do not run evenly) would be placed past the grid
+  // it fills, which reaches from the range, or 380 to 780 nm, whichever is
+  // wider. Refused only where that happens: within it, such a spectrum has
+  // always been computed.
+  if (inc != 1 && count > holds) {
+    const __int128 lo = std::min<__int128>(start, kGridFirst), hi = std::max<__int128>(end, kGridLast);
+    if (start + (static_cast<__int128>(count) - 3) * inc - 1 > hi || end - 2 * static_cast<__int128>(inc) < lo)
+      return "its spectrum " + range() + " has " + std::to_string(count) + " values, more than the " +
+             std::to_string(holds) + " of that range";
+  }
   return {};
 }
 

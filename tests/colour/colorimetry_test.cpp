@@ -396,6 +396,12 @@ TEST_F(Colorimetry, SpectraThatGiveNoGridValuesAreRefusedByName) {
       {380, 780, -10, 41, "is not a step"},
       {380, 400, 5, 5, "too few to interpolate"},
       {380, 7000, 10, 41, "needs more values than the 401"},
+      // More values than the range holds, placed past the grid: 5 nm names
+      // with 385 dropped read as a step of 10; the last values placed back
+      // from an end before the start; past 830 nm where the range reaches it.
+      {380, 780, 10, 80, "has 80 values, more than the 41 of that range"},
+      {380, 385, 5, 6, "has 6 values, more than the 2 of that range"},
+      {360, 830, 5, 98, "has 98 values, more than the 95 of that range"},
       // Absurd numbers from a file or the clipboard meet no arithmetic.
       {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max(), 1, 1,
        "has no sample between"},

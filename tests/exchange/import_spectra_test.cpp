@@ -442,3 +442,30 @@ TEST(SpectralValues, ASamplingTheGridCannotTakeLeavesItsSpecimenOut) {
     EXPECT_FALSE(said.contains(QStringLiteral("\"good\""))) << said.toStdString();
   }
 }
+
+// X-Rite names its spectral columns by wavelength and the reader takes the
+// step from the first two: 5 nm names with SPECTRAL_NM385 dropped read as
+// 80 values by 10 nm, which reach past the grid. Each row is left out,
+// saying so, not with the resampler's own words.
+TEST(SpectralValues, XRiteNamesThatDoNotRunEvenlyLeaveTheRowsOut) {
+  QByteArray names = "SAMPLE_ID\tSAMPLE_NAME", row1 = "1\tS01", row2 = "2\tS02";
+  int columns = 0;
+  for (int nm = 380; nm <= 780; nm += 5) {
+    if (nm == 385) continue;
+    names += "\tSPECTRAL_NM" + QByteArray::number(nm);
+    row1 += "\t0.25";
+    row2 += "\t0.5";
+    ++columns;
+  }
+  const QByteArray bytes = Lines({"CGATS.17", "NUMBER_OF_FIELDS\t" + QByteArray::number(2 + columns), "BEGIN_DATA_FORMAT",
+                                  names, "END_DATA_FORMAT", "NUMBER_OF_SETS\t2", "BEGIN_DATA", row1, row2, "END_DATA"});
+  QTemporaryDir dir;
+  const Imported r = ImportPath(XRiteExchange::ImportXRiteCGATS17, WriteFile(dir, QStringLiteral("in.txt"), bytes));
+  EXPECT_EQ(r.w->gnspec, 0);
+  const QString said = r.messages.join(u'\n');
+  for (const char* row : {"line 8 (\"S01\")", "line 9 (\"S02\")"})
+    EXPECT_TRUE(said.contains(QString::fromLatin1(row) +
+                              QStringLiteral(": its spectrum from 380 to 780 nm by 10 nm has 80 values, more than "
+                                             "the 41 of that range")))
+        << said.toStdString();
+}
