@@ -3863,11 +3863,15 @@ void DataRows::NoteReadOn() {
         const bool hashLine = !first.isEmpty() && first.front() == u'#';
         const bool wordLine = !first.isEmpty() && first.front().isLetter();
         const bool keywordLine = wordLine && CgatsText::IsHeaderKeyword(FirstWord(first));
-        if (!all && (hashLine || keywordLine || (wordLine && announced_ == 0)) && row.firstLine == row.lastLine &&
+        // (Where no count was announced, so is a word line before a row short
+        // of its fields: that row is one of the block's, counted with them.)
+        const bool noCountWord = wordLine && !keywordLine && announced_ == 0;
+        if (!all && (hashLine || keywordLine || noCountWord) && row.firstLine == row.lastLine &&
             (held_.empty() ? !in_.AtEnd() && (Ahead().whole || (rowsQuoted_ && Ahead().quoted)) && !Ahead().endData &&
                                  !Ahead().keyword
                            : (held_.front().whole || held_.front().InDoubt() ||
-                              (rowsQuoted_ && layout_.wavelengthField > 0 && NumberLed(held_.front().fields(1)))) &&
+                              (rowsQuoted_ && layout_.wavelengthField > 0 && NumberLed(held_.front().fields(1))) ||
+                              (noCountWord && held_.front().Count() >= 2)) &&
                                  held_.front().firstLine == row.lastLine + 1)) [[unlikely]] {
           if (keywordLine)
             f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
