@@ -353,10 +353,14 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // joined row lacks a field and that number comes before a field that
     // holds none, where the rest would put it in a value column: "2", then
     // the next row's name, its values on the line after.)
+    // (So, where the joined row's own number is lost, is any running number
+    // before a field that holds none where a value column would take it:
+    // no value's rest puts a word there.)
     const std::int64_t over = have + count - 1 - need;
-    const bool nextHead = number >= 0 && FieldNumber(first, v) && v == number + 1 &&
-                          (have >= need || over > 0 ||
-                           (count >= 2 && valueAt(have + 1) && !NumberLed(CgatsText::TrimBlanksTabs(fields(2)))));
+    const bool headLaidOut =
+        count >= 2 && valueAt(have + 1) && !NumberLed(CgatsText::TrimBlanksTabs(fields(2)));
+    const bool nextHead = number >= 0 ? FieldNumber(first, v) && v == number + 1 && (have >= need || over > 0 || headLaidOut)
+                                      : numbered && headLaidOut && WholeNumber(first, v);
     // (Where rows are numbered, a line that begins with no whole number is
     // no whole row by itself, whatever its count: a name's rest too.)
     const bool noRowByItself = count < need || (numbered && !WholeNumber(first, v));
