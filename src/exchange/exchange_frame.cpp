@@ -781,23 +781,32 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
       // (Where rows may begin with a running number, a row begins with one,
       // or with a name where the layout's numbers stand after it, as a
       // block's first row tells of names: an X-Rite SAMPLE_ID may hold
-      // names. The format's names again are no row.)
+      // names; a quoted one, a row that lost its number. The format's names
+      // again are no row.)
       const auto rowHead = [&] {
         if (!outsideLayout_->firstIsNumber) return true;
         const QString first = CgatsText::Field(after, 1, sep);
         if (FieldNumber(first, v)) return true;
-        return !first.isEmpty() && first.front().isLetter() && outsideLayout_->numbersFrom > 1 &&
+        return !first.isEmpty() && (first.front().isLetter() || first.front() == u'"') &&
+               outsideLayout_->numbersFrom > 1 &&
                FieldNumber(CgatsText::Field(after, outsideLayout_->numbersFrom, sep), v);
       };
-      // (A row that stands on this line alone, outside every block.)
-      const auto sayRowHere = [&] {
+      // (A row that stands on this line alone, outside every block, or with
+      // its rest on the line after: the lines that go on with it, as the
+      // rest of a row that END_DATA cut, are no row of their own, as short
+      // of a row's fields as it holds of them, `has`.)
+      const auto sayRowHere = [&](std::int64_t lines = 1, std::int64_t has = -1) {
         DataRows::RowsPast past;
         past.rows = 1;
-        past.from = past.to = past.lastFrom = in.LineNumber() + 1;
+        past.from = past.lastFrom = in.LineNumber() + 1;
+        past.to = past.from + lines - 1;
         NoteRowsOutside(path, past);
+        if (has >= 0) RowCutOutside(in.LineNumber() + 1, has);
       };
-      if (!opens && !after.isEmpty() && CgatsText::FieldCount(after, sep) >= outsideLayout_->fields && rowHead()) {
-        sayRowHere();
+      const std::int64_t fieldsHere = after.isEmpty() ? 0 : CgatsText::FieldCount(after, sep);
+      if (!opens && fieldsHere >= outsideLayout_->fields && rowHead()) {
+        // (Its last value may go on over a line break.)
+        sayRowHere(1, fieldsHere == outsideLayout_->fields ? outsideLayout_->fields - 1 : -1);
       } else if (!opens && !after.isEmpty() && !outsideLayout_->quoteBeginsRow && rowHead()) [[unlikely]] {
         // A row's head there, short of its fields, whose rest the line after
         // it holds (a line break inside the row, or inside a value of it):
@@ -809,7 +818,10 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
           const bool quoteOpen = CgatsText::OpensQuote(CgatsText::TrimBlanksTabs(after.section(sep, -1)));
           if (!rest.isEmpty() && (NumberLed(rest) || quoteOpen) &&
               (have == outsideLayout_->fields || have == outsideLayout_->fields + 1)) {
-            rowOnFormatEnd_ = in.LineNumber() + 1;
+            // (The two make one row, whether the break parted two fields or
+            // one, its pieces one field, the rest beginning with the
+            // separator after the break.)
+            sayRowHere(2, outsideLayout_->fields - CgatsText::FieldCount(rest, sep));
           } else if (outsideLayout_->firstIsNumber && !rest.isEmpty() && NumberLed(rest)) {
             // (Where rows begin with a running number and the line after
             // begins one of its own, the row's head is a row by itself, short
@@ -832,9 +844,12 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
         // A whole row there is said at once, as one after a keyword's value
         // is (above): the line after it begins what it begins, a row of its
         // own or a line of words, and is no rest of this one.
-        if (rest.startsWith(u'"') &&
-            CgatsText::FieldCount(CgatsText::ConvertLine(rest.toString()), sep) >= outsideLayout_->fields) {
-          sayRowHere();
+        // (A converted line ends with the TAB that would part it from the
+        // next: no field of its own.)
+        const std::int64_t restFields =
+            rest.startsWith(u'"') ? CgatsText::FieldCount(CgatsText::ConvertLine(rest.toString()), sep) - 1 : 0;
+        if (rest.startsWith(u'"') && restFields >= outsideLayout_->fields) {
+          sayRowHere(1, restFields == outsideLayout_->fields ? outsideLayout_->fields - 1 : -1);
         } else if (rest.startsWith(u'"')) {
           rowOnFormatEnd_ = in.LineNumber() + 1;
         }
