@@ -204,9 +204,10 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         const QString next = CgatsText::ConvertLine(in.NextLine());
         const QString nextField = Field(next, 1);
         const QStringView nextFirst = CgatsText::TrimBlanksTabs(QStringView(nextField));
-        // (A running number there begins the block's first row itself.)
+        // (A running number there begins the block's first row itself; a
+        // comment goes on with no row.)
         double number = 0;
-        if (nextFirst.isEmpty() || CgatsText::IsHeaderKeyword(nextFirst) ||
+        if (nextFirst.isEmpty() || nextFirst.startsWith(u'#') || CgatsText::IsHeaderKeyword(nextFirst) ||
             nextFirst.compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0 ||
             Exchange::WholeNumber(nextFirst, number))
           return false;
