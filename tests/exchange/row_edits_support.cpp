@@ -1298,13 +1298,23 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   std::int64_t more = 0;
   static const QRegularExpression kAndMore(QStringLiteral("\\nand (\\d+) more\\."));
   for (auto it = kAndMore.globalMatch(said); it.hasNext();) more += it.next().captured(1).toLongLong();
+  // (Two rows an edit put on one line are one of them, as the line is
+  // named once.)
+  std::set<std::int64_t> countedLines;
+  const auto counted = [&](int r) {
+    if (rowLines[r].empty()) return more > 0 && more--;
+    if (countedLines.count(rowLines[r].front())) return true;
+    if (!(more > 0 && more--)) return false;
+    countedLines.insert(rowLines[r].front());
+    return true;
+  };
   for (int r = 0; r < R; ++r) {
     if (kept[r] || r >= refusedFrom) continue;
     const bool named = !rowLines[r].empty() &&
                        said.contains(QStringLiteral("line %1 (").arg(rowLines[r].front()));
     // A header's edit may change how every row reads: a row it makes its
     // reader leave out is named by its own first line.
-    if (untouched(r) && e.headerTouched && (namedByFirst(r) || (more > 0 && more--))) continue;
+    if (untouched(r) && e.headerTouched && (namedByFirst(r) || counted(r))) continue;
     if (untouched(r)) {
       const bool doubt =
           e.edits > 1 && s.layout == Layout::Cgats && (e.touched.count(r - 1) || e.touched.count(r + 1));
@@ -1316,7 +1326,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     if (outside.count(r) || (later.count(r) && !e.touched.count(r))) {
       // (A later block's row read on and left out may be one of those the
       // message counts past the ones it names.)
-      if (!linesOf(rowLines[r].front()) && !(later.count(r) && more > 0 && more--))
+      if (!linesOf(rowLines[r].front()) && !(later.count(r) && counted(r)))
         bad.push_back("left " + rowText(r) +
                       (outside.count(r) ? ", after the block's END_DATA," : ", in a data block after the first,") +
                       " unread without naming its lines");
@@ -1328,7 +1338,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     if (e.sameValue.count(r) && e.touches.count(r) && e.touches.at(r) == 1 && !e.headerTouched && !mustLeave.count(r))
       bad.push_back("left out " + rowText(r) + ", whose value is the same number written another way");
     // A touched row left out is named by its own first line.
-    if (!namedByFirst(r) && !(more > 0 && more--))
+    if (!namedByFirst(r) && !counted(r))
       bad.push_back("left out " + rowText(r) + " without naming it by its own first line (line " +
                     std::to_string(rowLines[r].front()) + ")");
   }
