@@ -357,10 +357,10 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // before a field that holds none where a value column would take it:
     // no value's rest puts a word there.)
     const std::int64_t over = have + count - 1 - need;
-    const bool headLaidOut =
-        count >= 2 && valueAt(have + 1) && !NumberLed(CgatsText::TrimBlanksTabs(fields(2)));
-    const bool nextHead = number >= 0 ? FieldNumber(first, v) && v == number + 1 && (have >= need || over > 0 || headLaidOut)
-                                      : numbered && headLaidOut && WholeNumber(first, v);
+    const bool headLaidOut = count >= 2 && valueAt(have + 1) && !NumberLed(CgatsText::TrimBlanksTabs(fields(2)));
+    const bool nextHead = number >= 0
+                              ? FieldNumber(first, v) && v == number + 1 && (have >= need || over > 0 || headLaidOut)
+                              : numbered && headLaidOut && WholeNumber(first, v);
     // (Where rows are numbered, a line that begins with no whole number is
     // no whole row by itself, whatever its count: a name's rest too.)
     const bool noRowByItself = count < need || (numbered && !WholeNumber(first, v));
@@ -843,7 +843,7 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
         if (CgatsText::FirstFieldIs(rest, QLatin1String("BEGIN_DATA"))) skipField();
         // A whole row there is said at once, as one after a keyword's value
         // is (above): the line after it begins what it begins, a row of its
-        // own or a line of words, and is no rest of this one.
+        // own or a line of words, or holds the rest of its last value.
         // (A converted line ends with the TAB that would part it from the
         // next: no field of its own.)
         const std::int64_t restFields =
