@@ -558,16 +558,6 @@ bool TextPieces(QStringView left, QStringView right) {
   return right.endsWith(u'"') && right.indexOf(u'"') == right.size() - 1;
 }
 
-// Whether a line is a pair whose value alone is quoted: a whole number, then
-// a quoted number, and nothing after them (no identifier of the next row).
-bool QuotedValuePair(QStringView line, std::int64_t fields) {
-  if (fields != 2 || !line.contains(u'"')) return false;
-  const CgatsText::SplitRow f(line, QChar(u'\t'));
-  const QStringView q = f(2);
-  double v = 0;
-  return Unquoted(q).size() < q.size() && WholeNumber(f(1), v) && FieldNumber(Unquoted(q), v);
-}
-
 // Whether a line is a pair whose wavelength or value is quoted: a line that
 // holds a quote mark and still no identifier of the next row.
 bool QuotedPair(QStringView line, std::int64_t fields) {
@@ -615,6 +605,14 @@ bool QuotedWavelengthPair(QStringView line, std::int64_t fields) {
   const QStringView q = f(1);
   double v = 0;
   return Unquoted(q).size() < q.size() && WholeNumber(Unquoted(q), v) && FieldNumber(f(2), v);
+}
+
+bool QuotedValuePair(QStringView line, std::int64_t fields) {
+  if (fields != 2 || !line.contains(u'"')) return false;
+  const CgatsText::SplitRow f(line, QChar(u'\t'));
+  const QStringView q = f(2);
+  double v = 0;
+  return Unquoted(q).size() < q.size() && WholeNumber(f(1), v) && FieldNumber(Unquoted(q), v);
 }
 
 bool DataRows::RunNumbered() {

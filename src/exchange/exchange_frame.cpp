@@ -848,8 +848,16 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
         // next: no field of its own.)
         const std::int64_t restFields =
             rest.startsWith(u'"') ? CgatsText::FieldCount(CgatsText::ConvertLine(rest.toString()), sep) - 1 : 0;
+        // (One short of its fields before a line that begins a row of its
+        // own is a row by itself as well.)
+        const auto rowAfter = [&] {
+          const std::optional<QString> line2 = LineAfterNext(in, false);
+          return line2 && CgatsText::TrimBlanksTabs(QStringView(*line2)).startsWith(u'"');
+        };
         if (rest.startsWith(u'"') && restFields >= outsideLayout_->fields) {
           sayRowHere(1, restFields == outsideLayout_->fields ? outsideLayout_->fields - 1 : -1);
+        } else if (rest.startsWith(u'"') && rowAfter()) {
+          sayRowHere();
         } else if (rest.startsWith(u'"')) {
           rowOnFormatEnd_ = in.LineNumber() + 1;
         }

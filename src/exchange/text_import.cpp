@@ -307,8 +307,15 @@ class Reader {
         }
         return afterFields == 2 && Exchange::WholeNumber(Field(after, 1), next) && next > wavelength;
       };
-      const bool pairJoined = v5_ && nmPos_ >= 1 && Exchange::WholeNumber(joinedId, wavelength) &&
-                              (Exchange::FieldNumber(Field(line, 3), value) || wavelengthJoined());
+      // (Or the pair, its value quoted: the row's, left out with it.)
+      const auto quotedValueJoined = [&] {
+        const qsizetype tab = line.indexOf(u'\t');
+        return tab >= 0 &&
+               Exchange::QuotedValuePair(QStringView(line).sliced(tab + 1), CgatsText::FieldCount(line) - 2);
+      };
+      const bool pairJoined =
+          v5_ && nmPos_ >= 1 && Exchange::WholeNumber(joinedId, wavelength) &&
+          (Exchange::FieldNumber(Field(line, 3), value) || wavelengthJoined() || quotedValueJoined());
       if (joinedId.startsWith(u'"') || pairJoined) {
         auto joined = Exchange::ImportFrame::NewSpecimen();
         if (!pairJoined) joined->Id1 = Identifier(joinedId);
