@@ -365,17 +365,19 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // no whole row by itself, whatever its count: a name's rest too.)
     const bool noRowByItself = count < need || (numbered && !WholeNumber(first, v));
     bool rest = noRowByItself && over >= -1 && over <= 1 && !nextHead;
-    // (Nor is a whole number alone on its line where a word begins the line
-    // after it: a row's running number, its name and values on the lines
-    // after it. A value's rest is followed by the next row, which begins
-    // with its number. Looked at only then: it sends the source back. A
+    // (Nor is a whole number alone on its line where a word, or a quoted
+    // name, begins the line after it: a row's running number, its name and
+    // values on the lines after it. A value's rest is followed by the next
+    // row, which begins with its number. Looked at only then: it sends the
+    // source back. A
     // number that no row of the block may have, not above the joined row's
     // or past the count's last, is a value's rest whatever follows it: 60
     // of 0.1060 after row 1 of 13, or 0 of 0.1360.)
     if (rest && numbered && count == 1 && WholeNumber(first, v) && v > number && v <= highest) [[unlikely]] {
       if (const std::optional<QString> after = LineAfterNext(in, converted)) {
         const QStringView lead = CgatsText::TrimBlanksTabs(CgatsText::SplitRow(QStringView(*after), QChar(u'\t'))(1));
-        rest = lead.isEmpty() || !lead.front().isLetter() || CgatsText::IsHeaderKeyword(lead);
+        rest = lead.isEmpty() || !(lead.front().isLetter() || lead.front() == u'"') ||
+               CgatsText::IsHeaderKeyword(lead);
       }
     }
     if (numbered ? WholeNumber(first, v) && !rest : !NumberLed(first)) break;
