@@ -848,20 +848,20 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
         // own or a line of words, or holds the rest of its last value.
         // (A converted line ends with the TAB that would part it from the
         // next: no field of its own.)
+        const bool quoted = rest.startsWith(u'"');
         const std::int64_t restFields =
-            rest.startsWith(u'"') ? CgatsText::FieldCount(CgatsText::ConvertLine(rest.toString()), sep) - 1 : 0;
-        // (One short of its fields before a line that begins a row of its
-        // own is a row by itself as well.)
-        const auto rowAfter = [&] {
-          const std::optional<QString> line2 = LineAfterNext(in, false);
-          return line2 && CgatsText::TrimBlanksTabs(QStringView(*line2)).startsWith(u'"');
-        };
-        if (rest.startsWith(u'"') && restFields >= outsideLayout_->fields) {
+            quoted ? CgatsText::FieldCount(CgatsText::ConvertLine(rest.toString()), sep) - 1 : 0;
+        if (quoted && restFields >= outsideLayout_->fields) {
           sayRowHere(1, restFields == outsideLayout_->fields ? outsideLayout_->fields - 1 : -1);
-        } else if (rest.startsWith(u'"') && rowAfter()) {
-          sayRowHere();
-        } else if (rest.startsWith(u'"')) {
-          rowOnFormatEnd_ = in.LineNumber() + 1;
+        } else if (quoted) {
+          // (One short of its fields before a line that begins a row of its
+          // own is a row by itself as well. The look at that line moves the
+          // source: `next` and `rest`, views of its line, are read no more.)
+          const std::optional<QString> line2 = LineAfterNext(in, false);
+          if (line2 && CgatsText::TrimBlanksTabs(QStringView(*line2)).startsWith(u'"'))
+            sayRowHere();
+          else
+            rowOnFormatEnd_ = in.LineNumber() + 1;
         }
       }
       return false;
