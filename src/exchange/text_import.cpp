@@ -295,6 +295,7 @@ class Reader {
       // after it is a pair whose wavelength rises from it: the row's next.
       // Or its value alone on the line after, a line break inside the pair,
       // and that pair on the line after that.)
+      bool wavelengthParted = false;
       const auto wavelengthJoined = [&] {
         double next = 0;
         if (CgatsText::FieldCount(line) - 2 != 1 || lines_.AtEnd()) return false;
@@ -305,7 +306,23 @@ class Reader {
           return then && CgatsText::FieldCount(*then) - 1 == 2 && Exchange::WholeNumber(Field(*then, 1), next) &&
                  next > wavelength;
         }
-        return afterFields == 2 && Exchange::WholeNumber(Field(after, 1), next) && next > wavelength;
+        if (afterFields == 2 && Exchange::WholeNumber(Field(after, 1), next) && next > wavelength) return true;
+        // (Or the wavelength's rest on the line after, a line break inside
+        // it, with the pair's value: the next pair's wavelength rises from
+        // the two pieces as one.)
+        double whole = 0, then = 0;
+        const QStringView piece = Field(after, 1);
+        if (afterFields != 2 || piece.isEmpty() ||
+            !std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.isDigit(); }) ||
+            !Exchange::WholeNumber(Field(line, 2).toString() + piece.toString(), whole) ||
+            !Exchange::FieldNumber(Field(after, 2), next))
+          return false;
+        const std::optional<QString> pair = Exchange::ImportFrame::LineAfterNext(lines_, true);
+        if (!pair || CgatsText::FieldCount(*pair) - 1 != 2 || !Exchange::WholeNumber(Field(*pair, 1), then) ||
+            then <= whole)
+          return false;
+        wavelengthParted = true;
+        return true;
       };
       // (Or the pair, its value quoted: the row's, left out with it.)
       const auto quotedValueJoined = [&] {
@@ -322,7 +339,9 @@ class Reader {
         const std::int64_t at = LineNumber();
         const std::int64_t ids = std::max({id1Pos_, id2Pos_, id3Pos_});
         // (the keyword, and the TAB that ends the line)
-        std::int64_t have = CgatsText::FieldCount(line) - 2 + (pairJoined ? nmPos_ - 1 : 0);
+        // (A wavelength's two pieces are one field.)
+        std::int64_t have =
+            CgatsText::FieldCount(line) - 2 + (pairJoined ? nmPos_ - 1 : 0) - (wavelengthParted ? 1 : 0);
         // Whether a converted line ends inside a quoted text (its last field
         // opens a quote mark it does not close): a line break parted that
         // text, whose rest begins the next line, a line of this row however
