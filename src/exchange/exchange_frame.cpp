@@ -369,10 +369,9 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // name, begins the line after it: a row's running number, its name and
     // values on the lines after it. A value's rest is followed by the next
     // row, which begins with its number. Looked at only then: it sends the
-    // source back. A
-    // number that no row of the block may have, not above the joined row's
-    // or past the count's last, is a value's rest whatever follows it: 60
-    // of 0.1060 after row 1 of 13, or 0 of 0.1360.)
+    // source back. A number that no row of the block may have, not above
+    // the joined row's or past the count's last, is a value's rest whatever
+    // follows it: 60 of 0.1060 after row 1 of 13, or 0 of 0.1360.)
     if (rest && numbered && count == 1 && WholeNumber(first, v) && v > number && v <= highest) [[unlikely]] {
       if (const std::optional<QString> after = LineAfterNext(in, converted)) {
         const QStringView lead = CgatsText::TrimBlanksTabs(CgatsText::SplitRow(QStringView(*after), QChar(u'\t'))(1));

@@ -291,11 +291,12 @@ class Reader {
       // The fields of the joined row where it ends short, or -1.
       std::int64_t shortBefore = -1;
       double wavelength = 0, value = 0;
+      // Whether a line break parted the joined pair's wavelength.
+      bool wavelengthParted = false;
       // (Or that pair's wavelength alone, its value lost, where the line
       // after it is a pair whose wavelength rises from it: the row's next.
       // Or its value alone on the line after, a line break inside the pair,
       // and that pair on the line after that.)
-      bool wavelengthParted = false;
       const auto wavelengthJoined = [&] {
         double next = 0;
         if (CgatsText::FieldCount(line) - 2 != 1 || lines_.AtEnd()) return false;
