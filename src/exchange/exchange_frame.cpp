@@ -854,10 +854,13 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
           sayRowHere(1, restFields == outsideLayout_->fields ? outsideLayout_->fields - 1 : -1);
         } else if (quoted) {
           // (One short of its fields before a line that begins a row of its
-          // own is a row by itself as well. The look at that line moves the
-          // source: `next` and `rest`, views of its line, are read no more.)
+          // own is a row by itself as well, but for one that ends inside a
+          // quoted field, which that line closes. The look at that line
+          // moves the source: `next` and `rest`, views of its line, are read
+          // no more.)
+          const bool endsInQuote = CgatsText::OpensQuote(rest.sliced(rest.lastIndexOf(sep) + 1));
           const std::optional<QString> line2 = LineAfterNext(in, false);
-          if (line2 && CgatsText::TrimBlanksTabs(QStringView(*line2)).startsWith(u'"'))
+          if (!endsInQuote && line2 && CgatsText::TrimBlanksTabs(QStringView(*line2)).startsWith(u'"'))
             sayRowHere();
           else
             rowOnFormatEnd_ = in.LineNumber() + 1;
