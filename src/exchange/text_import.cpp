@@ -325,11 +325,18 @@ class Reader {
         wavelengthParted = true;
         return true;
       };
-      // (Or the pair, its value quoted: the row's, left out with it.)
+      // (Or the pair, its value quoted, or no number at all where the line
+      // after is a pair whose wavelength rises from it: the row's, left out
+      // with it.)
       const auto quotedValueJoined = [&] {
         const qsizetype tab = line.indexOf(u'\t');
-        return tab >= 0 &&
-               Exchange::QuotedValuePair(QStringView(line).sliced(tab + 1), CgatsText::FieldCount(line) - 2);
+        if (tab >= 0 && Exchange::QuotedValuePair(QStringView(line).sliced(tab + 1), CgatsText::FieldCount(line) - 2))
+          return true;
+        double next = 0;
+        if (CgatsText::FieldCount(line) - 2 != 2 || lines_.AtEnd()) return false;
+        const QString after = ConvertLine(lines_.NextLine());
+        return CgatsText::FieldCount(after) - 1 == 2 && Exchange::WholeNumber(Field(after, 1), next) &&
+               next > wavelength;
       };
       const bool pairJoined =
           v5_ && nmPos_ >= 1 && Exchange::WholeNumber(joinedId, wavelength) &&
