@@ -853,14 +853,15 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
         if (quoted && restFields >= outsideLayout_->fields) {
           sayRowHere(1, restFields == outsideLayout_->fields ? outsideLayout_->fields - 1 : -1);
         } else if (quoted) {
-          // (One short of its fields before a line that begins a row of its
-          // own is a row by itself as well, but for one that ends inside a
-          // quoted field, which that line closes. The look at that line
-          // moves the source: `next` and `rest`, views of its line, are read
-          // no more.)
+          // (One short of its fields before a quote-led line that holds a
+          // whole row of its own is a row by itself as well, but for one that
+          // ends inside a quoted field, which that line closes. The look at
+          // that line moves the source: `next` and `rest`, views of its line,
+          // are read no more.)
           const bool endsInQuote = CgatsText::OpensQuote(rest.sliced(rest.lastIndexOf(sep) + 1));
           const std::optional<QString> line2 = LineAfterNext(in, false);
-          if (!endsInQuote && line2 && CgatsText::TrimBlanksTabs(QStringView(*line2)).startsWith(u'"'))
+          if (!endsInQuote && line2 && CgatsText::TrimBlanksTabs(QStringView(*line2)).startsWith(u'"') &&
+              CgatsText::FieldCount(CgatsText::ConvertLine(*line2), sep) - 1 >= outsideLayout_->fields)
             sayRowHere();
           else
             rowOnFormatEnd_ = in.LineNumber() + 1;
