@@ -293,6 +293,11 @@ class Reader {
       double wavelength = 0, value = 0;
       // Whether a line break parted the joined pair's wavelength.
       bool wavelengthParted = false;
+      // Whether a converted line is a pair whose wavelength rises from `from`.
+      const auto pairAbove = [](const QString& pair, double from) {
+        double nm = 0;
+        return CgatsText::FieldCount(pair) - 1 == 2 && Exchange::WholeNumber(Field(pair, 1), nm) && nm > from;
+      };
       // (Or that pair's wavelength alone, its value lost, where the line
       // after it is a pair whose wavelength rises from it: the row's next.
       // Or its value alone on the line after, a line break inside the pair,
@@ -304,14 +309,13 @@ class Reader {
         const std::int64_t afterFields = CgatsText::FieldCount(after) - 1;
         if (afterFields == 1 && Exchange::FieldNumber(Field(after, 1), next)) [[unlikely]] {
           const std::optional<QString> then = Exchange::ImportFrame::LineAfterNext(lines_, true);
-          return then && CgatsText::FieldCount(*then) - 1 == 2 && Exchange::WholeNumber(Field(*then, 1), next) &&
-                 next > wavelength;
+          return then && pairAbove(*then, wavelength);
         }
-        if (afterFields == 2 && Exchange::WholeNumber(Field(after, 1), next) && next > wavelength) return true;
+        if (pairAbove(after, wavelength)) return true;
         // (Or the wavelength's rest on the line after, a line break inside
         // it, with the pair's value: the next pair's wavelength rises from
         // the two pieces as one.)
-        double whole = 0, then = 0;
+        double whole = 0;
         const QStringView piece = Field(after, 1);
         if (afterFields != 2 || piece.isEmpty() ||
             !std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.isDigit(); }) ||
@@ -319,11 +323,8 @@ class Reader {
             !Exchange::FieldNumber(Field(after, 2), next))
           return false;
         const std::optional<QString> pair = Exchange::ImportFrame::LineAfterNext(lines_, true);
-        if (!pair || CgatsText::FieldCount(*pair) - 1 != 2 || !Exchange::WholeNumber(Field(*pair, 1), then) ||
-            then <= whole)
-          return false;
-        wavelengthParted = true;
-        return true;
+        wavelengthParted = pair && pairAbove(*pair, whole);
+        return wavelengthParted;
       };
       // (Or the pair, its value quoted, or no number at all where the line
       // after is a pair whose wavelength rises from it: the row's, left out
@@ -332,11 +333,8 @@ class Reader {
         const qsizetype tab = line.indexOf(u'\t');
         if (tab >= 0 && Exchange::QuotedValuePair(QStringView(line).sliced(tab + 1), CgatsText::FieldCount(line) - 2))
           return true;
-        double next = 0;
-        if (CgatsText::FieldCount(line) - 2 != 2 || lines_.AtEnd()) return false;
-        const QString after = ConvertLine(lines_.NextLine());
-        return CgatsText::FieldCount(after) - 1 == 2 && Exchange::WholeNumber(Field(after, 1), next) &&
-               next > wavelength;
+        return CgatsText::FieldCount(line) - 2 == 2 && !lines_.AtEnd() &&
+               pairAbove(ConvertLine(lines_.NextLine()), wavelength);
       };
       const bool pairJoined =
           v5_ && nmPos_ >= 1 && Exchange::WholeNumber(joinedId, wavelength) &&
