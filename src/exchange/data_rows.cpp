@@ -2660,23 +2660,27 @@ void DataRows::ReadRun(DataRow& row) {
     // digits it leaves are the number of a row the count may hold: rows may
     // be gone, never more than announced, so 0.3050 after row 3 of 5 holds
     // no row 50.)
+    // (The number it finds, where the line holds one.)
+    double joinedNumber = 0;
     const auto numberJoined = [&] {
       const RunLine& r = runLines_[a];
       const CgatsText::SplitRow f(r.In(run), sep);
       double v = 0, first = 0;
       if (!RunningNumber(f(1), first)) return true;
       for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= r.fields; ++j) {
-        if (RunningNumber(f(j), v) && v > first) return true;
+        if (RunningNumber(f(j), v) && v > first) return joinedNumber = v, true;
         for (qsizetype d = 1; d < f(j).size(); ++d)
           if (RunningNumber(f(j).right(d), v) && v > first && v < nextNumber && v <= highestNumber &&
               LeavesWrittenValue(f(j), d))
-            return true;
+            return joinedNumber = v, true;
       }
       return false;
     };
     const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_) &&
                           (layout_.endData || !namesTold_ || nameJoined()) &&
                           (!Numbered() || runLines_[a].fields > wholeAt_ + 1 || numberJoined());
+    if (overfull && Numbered() && joinedNumber == 0) [[unlikely]]
+      numberJoined();
     std::int64_t wordFields = 0;  // the fields of its lines of words (wordLine) after its first
     // The marks the row lost over its lines so far (where a line of words is
     // no piece of a row, a row goes on past one unless it holds its fields
@@ -2720,6 +2724,11 @@ void DataRows::ReadRun(DataRow& row) {
         // any layout.)
         if (!r.startsOpen && !NumberLed(head))
           break;
+        // (Nor past a line that begins with the running number after the
+        // one the line holds at a row's count: that line begins the row
+        // after the two, whatever fields it lost.)
+        double w = 0;
+        if (joinedNumber > 0 && !r.startsOpen && RunningNumber(head, w) && w == joinedNumber + 1) break;
       }
       if (multi) {
         // A row never goes on past a line that begins one for sure, and,
