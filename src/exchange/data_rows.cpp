@@ -2960,6 +2960,24 @@ void DataRows::ReadRun(DataRow& row) {
           // a number there: read as two fields, the row runs one over.)
           const bool number =
               numberAt(at) || (!kindsMarked && OneNumber(fieldAt(g, true), fieldAt(g + 1, false)));
+          // (A text's pieces where the format names its first number: a
+          // header that lost a name before that column puts each row's name there,
+          // so that a row whole on its line loses that field's kind alone.
+          // Glued, a row broken inside its name loses that one mark too, no
+          // more, and is one row, not two pieces each short of its fields.)
+          if (number && kindMayLose && layout_.numbersFrom > 1 && at == layout_.numbersFrom && !pieces(g, true) &&
+              TextPieces(fieldAt(g, true), fieldAt(g + 1, false)) && !NumberLed(fieldAt(g, true)) &&
+              !runLines_[g + 1].startsOpen && !runLines_[g].words && !runLines_[g + 1].words &&
+              mayBeginRow(fieldAt(a, false))) [[unlikely]] {
+            QString t = RowText(run, a, b, std::uint64_t{1} << (g - a));
+            const QStringView field = CgatsText::SplitRow(QStringView(t), sep)(at);
+            t.replace(field.data() - t.constData(), field.size(), QStringLiteral("0"));
+            if (Keeps(t, count - 1, false)) {
+              ++foundKind;
+              kindGlue = std::uint64_t{1} << (g - a);
+            }
+            continue;
+          }
           if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
           if (seqBad && (g > a || runLines_[a].fields > 1)) continue;
           // (A line break inside the running number itself: the number its
