@@ -1225,13 +1225,22 @@ bool DataRows::Gather(DataRow& row) {
   // letter leads it, a number stands where its values begin), that none is
   // a mark. Till then none is. (A quoted number, a "#", a line of words,
   // the format's names again, tell nothing.) Told by the line ahead.
+  // (A whole row that a letter leads and that holds numbers, with none
+  // where the format's values begin (a header that lost a name before
+  // them), tells neither;
+  // but after it, a line that a number leads is no row's start that tells a
+  // running number: rows begin as that one did, and the line is a row's
+  // rest, a line break inside a value.)
   const auto tellNumberedBy = [this](QStringView t, bool whole) {
     double v = 0;
     const bool number = WholeNumber(FirstWord(t), v);
+    if (number && letterLedWhole_) return;
     const QStringView first = FirstWord(t);
     const QChar sep = layout_.FieldSeparator();
-    namesTold_ = !number && whole && !first.isEmpty() && first.front().isLetter() &&
-                 (layout_.numbersFrom == 0 || FieldNumber(CgatsText::Field(t.toString(), layout_.numbersFrom, sep), v));
+    const bool letterLed = !number && whole && !first.isEmpty() && first.front().isLetter();
+    namesTold_ = letterLed && (layout_.numbersFrom == 0 ||
+                               FieldNumber(CgatsText::Field(t.toString(), layout_.numbersFrom, sep), v));
+    letterLedWhole_ = letterLedWhole_ || (letterLed && !namesTold_ && HoldsNumber(CgatsText::SplitRow(t, sep)));
     numberedKnown_ = number || namesTold_;
     layout_.firstIsNumber = !namesTold_;
   };

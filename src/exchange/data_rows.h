@@ -678,6 +678,7 @@ class DataRows {
   // running number (RowLayout::firstIsNumber): an X-Rite SAMPLE_ID column
   // may hold names.
   bool numberedKnown_ = true;
+  bool letterLedWhole_ = false;  // a whole row that a letter leads came before, telling neither
   // Whether a running number marks the block's rows: only once a row told so.
   bool Numbered() const { return layout_.firstIsNumber && numberedKnown_; }
   // Where the layout's rows may begin with a running number, the block's
