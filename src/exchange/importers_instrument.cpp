@@ -302,7 +302,15 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         // (Where the format section was lost, NUMBER_OF_FIELDS tells a
         // row's fields.)
         const std::int64_t rowFields = formatFields > 0 ? formatFields : declaredFields;
-        if (rowFields > 0 && (joinedFields >= rowFields ||
+        // (A line of words there, the format's names again whose line end
+        // was lost, holds no number: it is no row, and none of the rows
+        // announced.)
+        const auto holdsNumber = [&] {
+          for (qsizetype k = 2; k <= joinedFields + 1; ++k)
+            if (Exchange::FieldNumber(Field(line, k), joinedValue)) return true;
+          return false;
+        };
+        if (rowFields > 0 && ((joinedFields >= rowFields && holdsNumber()) ||
                               (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)) ||
                               (joinedFields >= 1 && Exchange::WholeNumber(Field(line, 2), joinedValue)))) {
           rowsRead += LeaveOutJoinedRows(f, in, line, joinedFields, rowFields, first);
