@@ -685,6 +685,18 @@ class Reader {
         refused_ = true;
         return;
       }
+    // Before any format or block, a section that a number stands in (no
+    // name is one) took in a row whose identifier line comes first, as the
+    // line after a BEGIN_DATA_FORMAT put in among the rows does: the file
+    // holds no format, as without that line (see above), and the lines after
+    // it are read on.
+    if (!blockMet_ && !formatMet_ && section.rowsLine > 0) [[unlikely]] {
+      for (std::int64_t k = 1; k <= names.Count(); ++k)
+        if (Exchange::NumberLed(names(k))) {
+          lines_.BackTo(section.beginLine);
+          return;
+        }
+    }
     for (std::int64_t k = 1; k <= expectedFields_; ++k) {
       const QStringView name = names(k);
       if (SameWord(name, QLatin1StringView("SAMPLE_ID1")))
