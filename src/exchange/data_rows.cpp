@@ -1650,7 +1650,9 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // cut from the line before) or its own: the next runs on from that
       // one. A number that begins a row's rest is a value's piece.)
       const double from = numberLeads && own > runNumber_ && (r.sure || ownNumber) ? own : runNumber_;
-      const double below = std::isfinite(nextNumber) ? nextNumber : from + 2;
+      // (Where no whole row after the run bounds it, nor past the count's
+      // last: a number above it is a value, or a keyword's joined on.)
+      const double below = std::isfinite(nextNumber) ? nextNumber : std::min(from + 2, HighestRunningNumber() + 1);
       for (std::int64_t j = std::max<std::int64_t>(2, need - b); j <= need + 2 - b && j <= fields.Count(); ++j) {
         double v = 0;
         if (RunningNumber(fields(j), v) && v > from && v < below) {
