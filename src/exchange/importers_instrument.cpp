@@ -323,16 +323,27 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         // parted it: every row holds as many, as where NUMBER_OF_FIELDS
         // announces them, and so does one a line break parted, never read
         // as two rows. (Each is left out as not holding the cells the format
-        // names.)
+        // names.) (Where the block's first lines are the pieces of a row a
+        // line break parted, short of those cells or led by no number, the
+        // two rows after them tell it, among its first four lines.)
         if (declaredFields == 0 && formatFields > 1) {
           const std::int64_t at = in.LineNumber();
           std::int64_t cells = 0;
-          for (int k = 0; k < 2 && !in.AtEnd(); ++k) {
+          int rowsRead = 0;
+          for (int k = 0; k < 4 && rowsRead < 2 && !in.AtEnd(); ++k) {
             const QString next = in.ReadLine();
             const std::int64_t held = next.count(QLatin1Char('\t')) + 1;
             double number = 0;
-            cells = (k == 0 || held == cells) && Exchange::WholeNumber(Field(next, 1), number) ? held : -1;
+            // (A running number as the export writes it: a quote mark after
+            // it ends a name a line break parted.)
+            const QString lead = Field(next, 1);
+            const bool row = held >= formatFields - 1 && Exchange::WholeNumber(lead, number) &&
+                             !next.sliced(0, std::min<qsizetype>(next.size(), lead.size() + 1)).contains(u'"');
+            if (!row && rowsRead == 0) continue;
+            cells = row && (rowsRead == 0 || held == cells) ? held : -1;
+            if (++rowsRead == 2 || cells < 0) break;
           }
+          if (rowsRead < 2) cells = -1;
           in.BackTo(at);
           if (cells == formatFields + 1 || cells == formatFields - 1) {
             layout.fields = std::min(cells, formatFields);
