@@ -3902,13 +3902,16 @@ void DataRows::NoteReadOn() {
         // (Where no count was announced, so is a word line before a row short
         // of its fields: that row is one of the block's, counted with them.)
         const bool noCountWord = wordLine && !keywordLine && announced_ == 0;
+        // (There the lines passed over between it and that row, empty ones,
+        // part nothing either.)
         if (!all && (hashLine || keywordLine || noCountWord) && row.firstLine == row.lastLine &&
             (held_.empty() ? !in_.AtEnd() && (Ahead().whole || (rowsQuoted_ && Ahead().quoted)) && !Ahead().endData &&
                                  !Ahead().keyword
                            : (held_.front().whole || held_.front().InDoubt() ||
                               (rowsQuoted_ && layout_.wavelengthField > 0 && NumberLed(held_.front().fields(1))) ||
                               (noCountWord && held_.front().Count() >= 2)) &&
-                                 held_.front().firstLine == row.lastLine + 1)) [[unlikely]] {
+                                 (held_.front().firstLine == row.lastLine + 1 ||
+                                  (noCountWord && held_.front().firstLine > row.lastLine)))) [[unlikely]] {
           if (keywordLine)
             f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
           else if (wordLine)
