@@ -1227,10 +1227,9 @@ bool DataRows::Gather(DataRow& row) {
   // the format's names again, tell nothing.) Told by the line ahead.
   // (A whole row that a letter leads and that holds numbers, with none
   // where the format's values begin (a header that lost a name before
-  // them), tells neither;
-  // but after it, a line that a number leads is no row's start that tells a
-  // running number: rows begin as that one did, and the line is a row's
-  // rest, a line break inside a value.)
+  // them), tells neither; but after it, a line that a number leads is no
+  // row's start that tells a running number: rows begin as that one did,
+  // and the line is a row's rest, a line break inside a value.)
   const auto tellNumberedBy = [this](QStringView t, bool whole) {
     double v = 0;
     const bool number = WholeNumber(FirstWord(t), v);
@@ -2972,10 +2971,11 @@ void DataRows::ReadRun(DataRow& row) {
           const bool number =
               numberAt(at) || (!kindsMarked && OneNumber(fieldAt(g, true), fieldAt(g + 1, false)));
           // (A text's pieces where the format names its first number: a
-          // header that lost a name before that column puts each row's name there,
-          // so that a row whole on its line loses that field's kind alone.
-          // Glued, a row broken inside its name loses that one mark too, no
-          // more, and is one row, not two pieces each short of its fields.)
+          // header that lost a name before that column puts each row's name
+          // there, so that a row whole on its line loses that field's kind
+          // alone. Glued, a row broken inside its name loses that one mark
+          // too, no more, and is one row, not two pieces each short of its
+          // fields.)
           if (number && kindMayLose && layout_.numbersFrom > 1 && at == layout_.numbersFrom && !pieces(g, true) &&
               TextPieces(fieldAt(g, true), fieldAt(g + 1, false)) && !NumberLed(fieldAt(g, true)) &&
               !runLines_[g + 1].startsOpen && !runLines_[g].words && !runLines_[g + 1].words &&

@@ -306,8 +306,9 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         // was lost, holds no number: it is no row, and none of the rows
         // announced.)
         const auto holdsNumber = [&] {
+          double v = 0;
           for (qsizetype k = 2; k <= joinedFields + 1; ++k)
-            if (Exchange::FieldNumber(Field(line, k), joinedValue)) return true;
+            if (Exchange::FieldNumber(Field(line, k), v)) return true;
           return false;
         };
         if (rowFields > 0 && ((joinedFields >= rowFields && holdsNumber()) ||
@@ -329,21 +330,20 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         if (declaredFields == 0 && formatFields > 1) {
           const std::int64_t at = in.LineNumber();
           std::int64_t cells = 0;
-          int rowsRead = 0;
-          for (int k = 0; k < 4 && rowsRead < 2 && !in.AtEnd(); ++k) {
+          int rowsSeen = 0;
+          for (int k = 0; k < 4 && rowsSeen < 2 && !in.AtEnd(); ++k) {
             const QString next = in.ReadLine();
             const std::int64_t held = next.count(QLatin1Char('\t')) + 1;
             double number = 0;
-            // (A running number as the export writes it: a quote mark after
-            // it ends a name a line break parted.)
-            const QString lead = Field(next, 1);
-            const bool row = held >= formatFields - 1 && Exchange::WholeNumber(lead, number) &&
-                             !next.sliced(0, std::min<qsizetype>(next.size(), lead.size() + 1)).contains(u'"');
-            if (!row && rowsRead == 0) continue;
-            cells = row && (rowsRead == 0 || held == cells) ? held : -1;
-            if (++rowsRead == 2 || cells < 0) break;
+            // (A running number as the export writes it: a quote mark in its
+            // cell ends a name a line break parted.)
+            const bool row = held >= formatFields - 1 && Exchange::WholeNumber(Field(next, 1), number) &&
+                             !next.section(QLatin1Char('\t'), 0, 0).contains(u'"');
+            if (!row && rowsSeen == 0) continue;
+            cells = row && (rowsSeen == 0 || held == cells) ? held : -1;
+            if (++rowsSeen == 2 || cells < 0) break;
           }
-          if (rowsRead < 2) cells = -1;
+          if (rowsSeen < 2) cells = -1;
           in.BackTo(at);
           if (cells == formatFields + 1 || cells == formatFields - 1) {
             layout.fields = std::min(cells, formatFields);
