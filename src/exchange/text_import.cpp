@@ -119,6 +119,9 @@ class Reader {
         if (passed) continue;
         const QString line = ConvertLine(ReadLine());
         if (lines_.LastLineCut()) f_.NoteLongLine(Path(), LineNumber());
+        if (!formatMet_ && !blockMet_ && rowsBeforeFrom_ == 0 &&
+            (line.startsWith(u'"') || Exchange::NumberLed(Field(line, 1)))) [[unlikely]]
+          rowsBeforeFrom_ = LineNumber();
         if (!refused_) Keyword(line);
       }
     } catch (const EndsInsideRow& e) {
@@ -273,6 +276,18 @@ class Reader {
     } else if (SameWord(k, QLatin1StringView("BEGIN_DATA_FORMAT"))) {
       Format();
     } else if (SameWord(k, QLatin1StringView("BEGIN_DATA"))) {
+      // Rows before the file's first BEGIN_DATA, where no format section
+      // came before them either (its BEGIN_DATA_FORMAT lost as well), stand
+      // outside every block as where a format did: said with their lines,
+      // as the version lays its rows out, never lost unsaid.
+      if (!formatMet_ && !blockMet_ && rowsBeforeFrom_ > 0 && !refused_) [[unlikely]] {
+        const std::int64_t at = LineNumber();
+        f_.BeforeBlock(Layout(true));
+        lines_.BackTo(rowsBeforeFrom_ - 1);
+        while (!lines_.AtEnd() && LineNumber() + 1 < at)
+          if (!f_.PassRowsOutside(lines_, Path())) lines_.Skip();
+        lines_.BackTo(at);
+      }
       // A row joined to BEGIN_DATA's line, which begins with its quoted
       // identifier as every row does: no row begins there, so it is not
       // read, but named, never lost unsaid. It is one of the rows announced.
@@ -1070,6 +1085,9 @@ class Reader {
   bool endedEarly_ = false;
   bool blockMet_ = false;   // a BEGIN_DATA was read
   bool formatMet_ = false;  // a data format section was read
+  // The first line before any format or block that a row may begin (a
+  // quote mark or a number leads it), or 0.
+  std::int64_t rowsBeforeFrom_ = 0;
   // The source stands inside a data block (its BEGIN_DATA read, its END_DATA
   // not yet), whose rows it has not read (a block that announces none).
   bool inBlock_ = false;
