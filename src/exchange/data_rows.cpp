@@ -3798,8 +3798,17 @@ void DataRows::NoteReadOn() {
     if (restOfWhole && !row.fields(1).startsWith(u'"'))
       rest = WholeOnlyByCount(*lastRow_, row.Count()) || WordForWavelength(*lastRow_, row);
     restOfWhole = false;
+    // (Where rows begin with a quoted identifier, the rest holds values
+    // alone: words after its last number, a line of words that a lost line
+    // end joined on (the format's names again), are none of its fields.)
+    const auto restFields = [&] {
+      std::int64_t n = row.Count();
+      if (!rest || !rowsQuoted_ || lastShort_ < 0 || lastShort_ + n < twoRowsFrom_) return n;
+      while (n > 0 && !NumberLed(row.fields(n))) --n;
+      return n;
+    };
     rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') &&
-                                      (lastShort_ < 0 || lastShort_ + row.Count() < twoRowsFrom_)
+                                      (lastShort_ < 0 || lastShort_ + restFields() < twoRowsFrom_)
                                 : lastShort_ + row.Count() <= wholeAt_);
     // BEGIN_DATA begins a block whatever follows: where all rows are
     // counted (outside every block), it ends them, as alone on its line,
