@@ -481,6 +481,8 @@ qsizetype WordAfterNumber(QStringView f) {
   return i < f.size() && f[i].isLetter() ? i : 0;
 }
 
+}  // namespace
+
 bool HoldsNumber(const CgatsText::SplitRow& fields) {
   for (const QStringView field : fields.Views()) {
     double v = 0;
@@ -488,6 +490,8 @@ bool HoldsNumber(const CgatsText::SplitRow& fields) {
   }
   return false;
 }
+
+namespace {
 
 // Whether a field holds a value as a writer writes one: a number, and no
 // head of one that ends at its decimal point (a line break right after it).

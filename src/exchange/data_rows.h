@@ -815,6 +815,8 @@ bool QuotedWavelengthPair(QStringView line, std::int64_t fields);
 // The same for a pair whose value alone is quoted: a whole number, then a
 // quoted number, and nothing after them (no identifier of the next row).
 bool QuotedValuePair(QStringView line, std::int64_t fields);
+// Whether any of the fields is a number.
+bool HoldsNumber(const CgatsText::SplitRow& fields);
 // Whether a converted line holds, after its first field, one that a quote
 // mark begins: where rows begin with a quoted identifier and their other
 // fields are numbers, the next row's first identifier, its line end lost.

@@ -913,8 +913,13 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
 }
 
 void ImportFrame::PassRowsSwallowed(CgatsText::LineSource& in, const QString& path, std::int64_t formatLine) {
-  in.BackTo(formatLine);
-  while (!in.AtEnd())
+  PassRowsThrough(in, path, formatLine, std::numeric_limits<std::int64_t>::max());
+}
+
+void ImportFrame::PassRowsThrough(CgatsText::LineSource& in, const QString& path, std::int64_t after,
+                                  std::int64_t last) {
+  in.BackTo(after);
+  while (!in.AtEnd() && in.LineNumber() < last)
     if (!PassRowsOutside(in, path)) in.Skip();
 }
 
@@ -932,10 +937,7 @@ bool ImportFrame::PassRowsInFormat(CgatsText::LineSource& in, const QString& pat
   if (!outside_ || !outsideLayout_) return false;
   const QString first = CgatsText::Field(names, 1);
   if (!NumberLed(first) && !(outsideLayout_->quoteBeginsRow && first.startsWith(u'"'))) return false;
-  const std::int64_t end = in.LineNumber();
-  in.BackTo(formatLine);
-  while (!in.AtEnd() && in.LineNumber() < end)
-    if (!PassRowsOutside(in, path)) in.Skip();
+  PassRowsThrough(in, path, formatLine, in.LineNumber());
   return true;
 }
 

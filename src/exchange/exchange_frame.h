@@ -359,6 +359,11 @@ class ImportFrame {
   // said with their lines as such (PassRowsOutside). The source ends at the
   // end of the file.
   void PassRowsSwallowed(CgatsText::LineSource& in, const QString& path, std::int64_t formatLine);
+  // The lines after line `after`, up to line `last`, read again as lines
+  // outside every block: the rows among them said with their lines as such
+  // (PassRowsOutside), every other line passed. The source stands where the
+  // last of them, or a row that goes on past it, ends.
+  void PassRowsThrough(CgatsText::LineSource& in, const QString& path, std::int64_t after, std::int64_t last);
   // After a data format section that began on line `formatLine`, past a
   // block's END_DATA, whose `names` begin with a number (or a quote mark,
   // where the block's rows begin with one): a format names its fields with

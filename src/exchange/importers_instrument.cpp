@@ -306,10 +306,8 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         // was lost, holds no number: it is no row, and none of the rows
         // announced.)
         const auto holdsNumber = [&] {
-          double v = 0;
-          for (qsizetype k = 2; k <= joinedFields + 1; ++k)
-            if (Exchange::FieldNumber(Field(line, k), v)) return true;
-          return false;
+          const QStringView after = QStringView(line).sliced(line.indexOf(kTabChar) + 1);
+          return Exchange::HoldsNumber(CgatsText::SplitRow(after, kTabChar));
         };
         if (rowFields > 0 && ((joinedFields >= rowFields && holdsNumber()) ||
                               (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)) ||

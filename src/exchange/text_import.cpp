@@ -283,9 +283,7 @@ class Reader {
       if (!formatMet_ && !blockMet_ && rowsBeforeFrom_ > 0 && !refused_) [[unlikely]] {
         const std::int64_t at = LineNumber();
         f_.BeforeBlock(Layout(true));
-        lines_.BackTo(rowsBeforeFrom_ - 1);
-        while (!lines_.AtEnd() && LineNumber() + 1 < at)
-          if (!f_.PassRowsOutside(lines_, Path())) lines_.Skip();
+        f_.PassRowsThrough(lines_, Path(), rowsBeforeFrom_ - 1, at - 1);
         lines_.BackTo(at);
       }
       // A row joined to BEGIN_DATA's line, which begins with its quoted
